@@ -1,0 +1,20 @@
+# quellora_ui: every src/<sub>/ui/*.cpp except main.cpp, on Qt 6 Widgets; quellora: the program.
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+file(GLOB QLA_UI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/ui/*.cpp)
+list(FILTER QLA_UI_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+file(GLOB QLA_UI_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/ui/*.h)
+file(GLOB QLA_UI_QRC CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*.qrc)
+
+add_library(quellora_ui STATIC ${QLA_UI_SOURCES} ${QLA_UI_HEADERS} ${QLA_UI_QRC})
+target_include_directories(quellora_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+target_link_libraries(quellora_ui PUBLIC quellora_core Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia
+                      Qt6::MultimediaWidgets Qt6::Network)
+target_compile_definitions(quellora_ui PUBLIC QT_NO_KEYWORDS)
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/app/ui/main.cpp)
+    add_executable(quellora ${PROJECT_SOURCE_DIR}/src/app/ui/main.cpp)
+    target_link_libraries(quellora PRIVATE quellora_ui)
+    install(TARGETS quellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
