@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace qla {
+
+class CDrugList;
+
+// Conversion of lists that do not fit the current data: bare lists (three files without a
+// header: base.QLA and base.tc flag words, base.cdp identifiers), table files made for other
+// data, and table files of older versions.
+
+// The checks on a list whose file is not a table file; true when the window may open. May mark
+// the list for conversion.
+bool CheckListFiles(CDrugList& list);
+// Writes the ".cdp" file from the ".tc" flags and the old class tree.
+bool MakeIdentifierFile(CDrugList& list, const std::string& oldClassTreePath);
+// Turns a bare list that fits the current trees into a table file at the list path.
+bool GatherBareList(CDrugList& list);
+// Moves the list file to base + ".SUB" and puts an empty list ("EMPTYPL.MED" of the program-data
+// folder) in its place; the ".SUB" path, or empty on failure (the list file is then back).
+std::string SetAsideList(const std::string& path, const std::string& programDataFolder);
+// Adds the identifiers of table 2 of the list file at path (the list's own file when empty) to
+// both trees and saves the list to its own path.
+bool AddListIdentifiers(CDrugList& list, const std::string& path);
+// Converts a table file whose version calls for conversion through the version's map file.
+bool ConvertOldVersion(CDrugList& list);
+
+// The companion of a bare list: base (the list path less its last four characters) + ext,
+// matched without regard to case when such a file exists.
+std::string CompanionPath(const std::string& listPath, const std::string& ext);
+
+} // namespace qla
