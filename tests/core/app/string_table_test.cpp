@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +37,10 @@ const StringCase kStringCases[] = {
      "copied from %1 to %2"},
     {"message with printf placeholder", 1003, "Save the changes made to My Drugs - %s?"},
     {"single blank", 61220, " "},
+    {"first tip of the day", 2000,
+     "You can find helpful program operation hints and tips on using medication each time you "
+     "start Quellora by checking the box below. You can also access Tip of the Day from the Help "
+     "menu."},
     {"markup keeps two-character codes", 1066, "\\m0\\f1\\r%s\\f0"},
     {"markup with section mark", 1014,
      "\\m0\\r\\r\\f9\\s3Drug Duplication\\f1\\rAm I taking 2 drugs that do the same thing?\\f0"},
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, StringTableTest, ::testing::ValuesIn(kStringCase
                          });
 
 TEST(StringTable, MissingIdsAnswerNone) {
-    for (int id : {-1, 0, 7, 1029, 65535, 70000}) {
+    for (int id : {-1, 0, 7, 12345, 65535, 70000}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(qla::LoadString(id).has_value());
         EXPECT_EQ(qla::LoadStringOr(id), "");
@@ -87,7 +92,8 @@ struct GeneratorRun {
 
 GeneratorRun RunGenerator(const std::string& source, const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qla-strgen-test-" + name);
+    fs::path dir =
+        fs::temp_directory_path() / ("qla-strgen-test-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     { std::ofstream(dir / "strings", std::ios::binary) << source; }
