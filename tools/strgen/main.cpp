@@ -200,6 +200,11 @@ int main(int argc, char** argv) {
             ++faults;
         }
     }
+    if (!faults && entries.empty()) {
+        // The table is a C++ array, and an array of no strings would not compile.
+        std::cerr << source << ": error: no strings\n";
+        ++faults;
+    }
     if (faults) {
         std::error_code ignored;
         std::filesystem::remove(output, ignored);

@@ -157,6 +157,13 @@ TEST(StringGenerator, RejectsMalformedLines) {
     }
 }
 
+TEST(StringGenerator, RejectsASourceWithoutStrings) {
+    GeneratorRun run = RunGenerator("# only a comment\n\n", "empty");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("error: no strings"), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.wroteOutput);
+}
+
 TEST(StringGenerator, SortsByIdAndEncodesEachKind) {
     GeneratorRun run = RunGenerator("300 markup \"\\m0\\r\"\n"
                                     "\n"
