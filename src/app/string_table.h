@@ -11,7 +11,7 @@ namespace qla {
 // their backslash codes as two characters.
 std::optional<std::string_view> LoadString(int id);
 
-// The text of a string, or an empty text when the table has no such id.
+// The text of a string, or the fallback (empty unless given) when the table has no such id.
 std::string LoadStringOr(int id, std::string_view fallback = {});
 
 } // namespace qla
