@@ -20,6 +20,16 @@ public:
     // A null value (std::nullopt) deletes the key.
     virtual bool WriteProfileString(std::string_view section, std::string_view key,
                                     std::optional<std::string_view> value) = 0;
+
+    // Whether the key is stored at all, told apart from a stored empty text. The first start
+    // needs this to write only what an installer would have written. Stores that know better
+    // override it; this form asks twice with two defaults no stored value can equal both of.
+    virtual bool HasKey(std::string_view section, std::string_view key) {
+        constexpr std::string_view kProbeA = "\x01qla-missing-a";
+        constexpr std::string_view kProbeB = "\x01qla-missing-b";
+        return GetProfileString(section, key, kProbeA) != kProbeA ||
+               GetProfileString(section, key, kProbeB) != kProbeB;
+    }
 };
 
 } // namespace qla
