@@ -123,6 +123,7 @@ public:
     }
 
     std::int64_t Size() const { return m_size; }
+    std::uint32_t TableCount() const { return m_tableCount; }
 
 private:
     std::ifstream m_in;
@@ -169,6 +170,11 @@ bool IsTableFile(const std::string& path) {
     CTableReader reader(path);
     std::array<unsigned char, 4> magic{};
     return reader.Read(0, magic.data(), 4) && U32(magic.data()) == kTableFileMagic;
+}
+
+std::int64_t GetTableCount(const std::string& path) {
+    CTableReader reader(path);
+    return reader.Header() ? static_cast<std::int64_t>(reader.TableCount()) : -1;
 }
 
 bool GetTableInfo(const std::string& path, int index, CTableInfo& info) {
