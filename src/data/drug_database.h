@@ -16,9 +16,10 @@ namespace qla {
 
 class CUserPrompts;
 
-// Message shown when a required table cannot be opened.
-inline constexpr int kMsgDataFileMissing =
-    173; // "Couldn't find or load one of the program's data files."
+// Message shown when a required table cannot be opened, and its text.
+inline constexpr int kMsgDataFileMissing = 173;
+inline constexpr std::string_view kMsgDataFileMissingText =
+    "Couldn't find or load one of the program's data files.";
 
 // The tables of the catalogue, in the order they are opened.
 enum class CatalogueTable : int {
@@ -178,8 +179,9 @@ public:
     // The text of a tree entry (a drug identifier).
     std::string GetEntryText(std::uint32_t drugId);
 
-    // Size of "MI.MED" as read (0 when missing).
+    // Size of "MI.MED" as read (0 when missing), and whether it was read.
     std::size_t GetInsightCodeBytes() const { return m_insightCodes.size(); }
+    bool HasInsightCodes() const { return m_hasInsightCodes; }
 
 private:
     bool OpenTable(const CatalogueEntry& entry);
