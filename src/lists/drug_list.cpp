@@ -51,7 +51,7 @@ void CDrugList::SetTrees(std::unique_ptr<CDrugTree> drugTree,
     m_classTree = std::move(classTree);
 }
 
-bool CDrugList::Prepare() {
+void CDrugList::ReadEntryCounts() {
     std::string gbtree = ProgramDataFile("GBTREE.MED");
     std::string tctree = ProgramDataFile("TCTREE.MED");
     m_drugEntries = EntriesOf(gbtree);
@@ -62,6 +62,10 @@ bool CDrugList::Prepare() {
     if (m_classTreePath.empty()) {
         m_classTreePath = tctree;
     }
+}
+
+bool CDrugList::Prepare() {
+    ReadEntryCounts();
     if (m_kind == Kind::General) {
         m_listPath = m_folders.userData + "Normal.QLA";
         return WriteFlagFiles(*this, m_listPath, m_folders.userData + "Normal.TC");

@@ -44,6 +44,8 @@ public:
     // marked for conversion, and the empty file of a new list. False when the window is not to
     // be created (the user has been told).
     bool Prepare();
+    // The first step of Prepare: the entry counts and the tree paths.
+    void ReadEntryCounts();
     // Loads both trees and attaches the list's flags, converting a list made for other data or
     // of an older kind. Throws xLoadTreeException when a tree or the list cannot be loaded.
     void LoadTrees();
