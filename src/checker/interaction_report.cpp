@@ -115,4 +115,11 @@ std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionT
     return report;
 }
 
+std::string ReportWindowTitle(std::string_view title) {
+    if (title.empty()) {
+        return "Drug Interactions";
+    }
+    return "Drug Interactions - " + std::string(title);
+}
+
 } // namespace qla

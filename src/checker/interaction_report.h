@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace qla {
 
@@ -25,5 +26,9 @@ struct CheckSelection {
 std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionTables& tables,
                                        std::span<const std::uint32_t> drugs,
                                        const CheckSelection& checks);
+
+// The report window's title: "Drug Interactions - " and the report title (the tested list's name,
+// or the drug's name for a single drug); just "Drug Interactions" when the title is empty.
+std::string ReportWindowTitle(std::string_view title);
 
 } // namespace qla
