@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct QlaRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class StoreCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("qla-store-command-test-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_file = (m_dir / "USER.DAT").string();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Arguments are passed quoted, so values with spaces and newlines arrive as given.
+    QlaRun Run(const std::vector<std::string>& args) {
+        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' store";
+        for (const std::string& arg : args) {
+            command += " '" + arg + "'";
+        }
+        command += " >'" + (m_dir / "out").string() + "' 2>'" + (m_dir / "err").string() + "'";
+        QlaRun run;
+        int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadAll(m_dir / "out");
+        run.err = ReadAll(m_dir / "err");
+        return run;
+    }
+
+    fs::path m_dir;
+    std::string m_file;
+};
+
+TEST_F(StoreCommandTest, PutCreatesThenDumpGetAndDeleteSeeTheRecords) {
+    const std::string note = "Take with food.\nNot at night \xE9";
+    ASSERT_EQ(Run({"put", m_file, "N0012301", note}).status, 0);
+    EXPECT_EQ(fs::file_size(m_file), 85u + 16u + note.size());
+    ASSERT_EQ(Run({"put", m_file, "D0012301", "abcd"}).status, 0);
+    ASSERT_EQ(Run({"put", m_file, "A0000001", "x"}).status, 0);
+
+    QlaRun dump = Run({"dump", m_file});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out,
+              "A0000001\t1\nD0012301\t4\nN0012301\t" + std::to_string(note.size()) + "\n");
+    QlaRun get = Run({"get", m_file, "N0012301"});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, note); // as stored: no terminator added, none printed
+
+    EXPECT_EQ(Run({"delete", m_file, "N0012301"}).status, 0);
+    EXPECT_EQ(Run({"delete", m_file, "N0012301"}).status, 0); // absent is fine
+    EXPECT_EQ(Run({"dump", m_file}).out, "A0000001\t1\nD0012301\t4\n");
+}
+
+TEST_F(StoreCommandTest, FailuresExitOneWithAMessage) {
+    ASSERT_EQ(Run({"put", m_file, "N0000101", "note"}).status, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    std::string missing = (m_dir / "none.dat").string();
+    for (const Case& c :
+         {Case{"absent key", {"get", m_file, "N0000201"}},
+          Case{"short key", {"get", m_file, "N00001"}},
+          Case{"long key", {"put", m_file, "N000010101", "x"}},
+          Case{"empty value", {"put", m_file, "N0000101", ""}},
+          Case{"no such file", {"dump", missing}},
+          Case{"no such file to delete from", {"delete", missing, "N0000101"}},
+          Case{"unknown action", {"list", m_file}}, Case{"missing argument", {"get", m_file}}}) {
+        SCOPED_TRACE(c.what);
+        QlaRun run = Run(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("qla store: "), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(StoreCommandTest, DamagedStoreIsRefusedAndTornTailMended) {
+    ASSERT_EQ(Run({"put", m_file, "N0000101", "first"}).status, 0);
+    ASSERT_EQ(Run({"put", m_file, "N0000201", "second"}).status, 0);
+    std::string good = ReadAll(m_file);
+
+    std::string damaged = good;
+    damaged[85] = 'X'; // the first record's mark
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_EQ(Run({"put", m_file, "N0000301", "third"}).status, 1);
+    EXPECT_EQ(ReadAll(m_file), damaged);
+
+    std::string torn = good.substr(0, good.size() - 3);
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << torn;
+    QlaRun dump = Run({"dump", m_file});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out, "N0000101\t5\n");
+    EXPECT_NE(dump.err.find("USER.DAT.bak"), std::string::npos) << dump.err;
+    EXPECT_EQ(ReadAll(m_file + ".bak"), torn);
+}
+
+} // namespace
