@@ -18,3 +18,9 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/src/app/ui/main.cpp)
     target_link_libraries(quellora PRIVATE quellora_ui)
     install(TARGETS quellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The desktop entry and the program's icon, for menus and file managers.
+install(FILES ${PROJECT_SOURCE_DIR}/res/quellora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/res/quellora.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

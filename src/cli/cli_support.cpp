@@ -1,11 +1,13 @@
 #include "cli/cli_support.h"
 
+#include "app/data_paths.h"
+#include "app/ini_settings_reader.h"
+#include "app/install_layout.h"
 #include "app/string_table.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace qla::cli {
 
@@ -18,14 +20,11 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-// The staged and installed layouts both keep data beside bin/: <prefix>/share/quellora/<what>/.
-std::string ShareDir(const char* what) {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return {};
-    }
-    return WithSlash((exe.parent_path().parent_path() / "share" / "quellora" / what).string());
+// Without an option, qla takes its folders as the windowed program does: the "PATHS" keys of the
+// program's settings file, read without changing it, and where a key is missing the folders of
+// the install (or staged build) beside qla's own bin/ folder.
+CDataPaths ProgramPaths(CIniSettingsReader& settings) {
+    return CDataPaths(settings, InstallLayoutFor(RunningExecutable()).Defaults());
 }
 
 PromptAnswer SafeAnswer(PromptButtons buttons) {
@@ -42,21 +41,27 @@ PromptAnswer SafeAnswer(PromptButtons buttons) {
 } // namespace
 
 std::string ProgramDataDir(const Context& context) {
-    return context.dataDir ? WithSlash(*context.dataDir) : ShareDir("data");
+    if (context.dataDir) {
+        return WithSlash(*context.dataDir);
+    }
+    auto settings = CIniSettingsReader::FromFile(SettingsFilePath());
+    return ProgramPaths(settings).GetProgramDataPath("");
 }
 
 std::string UserDataDir(const Context& context) {
     if (context.userDataDir) {
         return WithSlash(*context.userDataDir);
     }
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = xdg && *xdg ? xdg : (home ? std::string(home) + "/.local/share" : ".");
-    return WithSlash(base + "/Quellora 4.5");
+    auto settings = CIniSettingsReader::FromFile(SettingsFilePath());
+    return ProgramPaths(settings).GetUserDataPath("");
 }
 
 std::string MediaDir(const Context& context) {
-    return context.mediaDir ? WithSlash(*context.mediaDir) : ShareDir("media");
+    if (context.mediaDir) {
+        return WithSlash(*context.mediaDir);
+    }
+    auto settings = CIniSettingsReader::FromFile(SettingsFilePath());
+    return ProgramPaths(settings).GetMultimediaPath("");
 }
 
 PromptAnswer CCliPrompts::ShowMessage(int stringId, PromptButtons buttons, PromptIcon icon) {

@@ -8,7 +8,9 @@
 namespace qla::cli {
 
 // The folders a command works on, each ending with '/': the global option when given, otherwise
-// the folders the program itself uses.
+// the folders the windowed program uses ("PATHS" in its settings file, else the install layout
+// beside bin/). A "PATHS" key stored empty gives an empty folder, the current one, as it does in
+// the program.
 std::string ProgramDataDir(const Context& context);
 std::string UserDataDir(const Context& context);
 std::string MediaDir(const Context& context);

@@ -1,7 +1,11 @@
 #include "app/data_paths.h"
+#include "app/dictionary_link.h"
 #include "app/memory_settings_store.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace qla {
 namespace {
@@ -56,6 +60,25 @@ TEST(DataPaths, EachFolderComesFromItsOwnKey) {
     EXPECT_EQ(paths.GetProgramDataPath("GBTREE.MED"), "/p/GBTREE.MED");
     EXPECT_EQ(paths.GetMultimediaPath("PILLS/"), "/m/PILLS/");
     EXPECT_EQ(paths.GetUserDataPath(""), kDefaults.userData);
+}
+
+TEST(DictionaryLink, FoundInAnyCaseOnlyWhenTheFolderHoldsIt) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / "qla-dictionary-link-test";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    CMemorySettingsStore store;
+    EXPECT_EQ(FindDictionaryHelpFile(store), std::nullopt); // no folder set
+
+    store.WriteProfileString("PATHS", "dictionary", folder.string());
+    EXPECT_EQ(FindDictionaryHelpFile(store), std::nullopt); // folder without the file
+
+    std::ofstream(folder / "Brindle.hlp") << "help";
+    EXPECT_EQ(FindDictionaryHelpFile(store), (folder / "Brindle.hlp").string());
+
+    store.WriteProfileString("PATHS", "dictionary", (folder / "missing").string());
+    EXPECT_EQ(FindDictionaryHelpFile(store), std::nullopt);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// quellora: the windowed program. Start-up keeps this order: refuse a second copy before any
+// setting is touched, write what an installer would have written, read the options, then build
+// and place the main window.
+#include "app/app_options.h"
+#include "app/install_settings.h"
+#include "app/settings_keys.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qt_settings_store.h"
+#include "app/ui/qt_user_prompts.h"
+#include "app/ui/single_instance.h"
+#include "app/ui/ui_resources.h"
+#include "app/window_placement.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QPalette>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The system's window-text colour as the settings keep colours, 0x00BBGGRR.
+qla::settings::ColourRef WindowTextColour() {
+    QColor colour = QApplication::palette().color(QPalette::WindowText);
+    return static_cast<qla::settings::ColourRef>(colour.red() | (colour.green() << 8) |
+                                                 (colour.blue() << 16));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Veltrane"));
+    QApplication::setApplicationName(QStringLiteral("Quellora 4.5"));
+    qla::InitUiResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quellora.svg")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quellora 4.5"));
+    parser.addHelpOption();
+    QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Developer option: once started, save the main window as a PNG and exit."),
+        QStringLiteral("FILE"));
+    parser.addOption(screenshot);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A My Drugs list or saved search results."));
+    parser.process(app);
+
+    qla::CSingleInstance instance;
+    switch (instance.Claim()) {
+    case qla::CSingleInstance::Outcome::First:
+        break;
+    case qla::CSingleInstance::Outcome::OtherCameForward:
+        return 0;
+    case qla::CSingleInstance::Outcome::OtherDidNotAnswer:
+        qla::CQtUserPrompts().ShowText("QLA is already running", qla::PromptButtons::Ok,
+                                       qla::PromptIcon::Stop);
+        return 1;
+    }
+
+    qla::CQtSettingsStore store;
+    qla::WriteMissingInstallSettings(
+        store, qla::InstallLayoutFor(QApplication::applicationFilePath().toStdString()));
+
+    qla::CAppOptions options(store, WindowTextColour());
+    options.ReadMultimediaFlag();
+    options.ReadStartOptions();
+
+    qla::CMainFrame frame(store, options.MultimediaInstalled());
+    QObject::connect(&instance, &qla::CSingleInstance::comeForwardRequested, &frame,
+                     &qla::CMainFrame::ComeForward);
+
+    const bool takeScreenshot = parser.isSet(screenshot);
+    auto placement = qla::ReadMainWindowPlacement(store, qla::settings::kShowNormal);
+    if (takeScreenshot) {
+        // Pictures of the window keep one size, whatever the screen: never maximised.
+        placement.maximise = false;
+        placement.show = qla::settings::kShowNormal;
+    }
+    frame.ApplyPlacement(placement);
+    options.ReadOptionsAndColours();
+
+    if (takeScreenshot) {
+        const QString file = parser.value(screenshot);
+        // After the event loop has laid out and painted the window once.
+        QTimer::singleShot(200, &frame, [&frame, file] {
+            bool saved = frame.grab().save(file, "PNG");
+            if (!saved) {
+                std::fprintf(stderr, "quellora: cannot write %s\n", qPrintable(file));
+            }
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,358 @@
+#include "app/ui/main_frame.h"
+
+#include "app/ui/ui_resources.h"
+
+#include "app/command_table.h"
+#include "app/dictionary_link.h"
+#include "app/settings_keys.h"
+#include "app/string_table.h"
+#include "app/window_placement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace qla {
+
+namespace s = settings;
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString IconFile(int id) {
+    switch (id) {
+    case ID_OPEN_DRUG_LIST:
+        return QStringLiteral(":/icons/drug_list.svg");
+    case ID_MY_DRUGS:
+        return QStringLiteral(":/icons/my_drugs.svg");
+    case ID_ADD_TO:
+        return QStringLiteral(":/icons/add_to.svg");
+    case ID_INTERACTIONS_CHECKER:
+        return QStringLiteral(":/icons/checker.svg");
+    case ID_SEARCH:
+        return QStringLiteral(":/icons/search.svg");
+    case ID_PRINT:
+        return QStringLiteral(":/icons/print.svg");
+    case ID_SLIDE_SHOWS:
+        return QStringLiteral(":/icons/slide_shows.svg");
+    case ID_DRUG_PICTURE:
+        return QStringLiteral(":/icons/drug_picture.svg");
+    case ID_DICTIONARY:
+        return QStringLiteral(":/icons/dictionary.svg");
+    case ID_QUELLORA_HELP:
+        return QStringLiteral(":/icons/help.svg");
+    default:
+        return {};
+    }
+}
+
+// A command's string-table entry holds its status-bar prompt, a line feed and its tooltip.
+void SetPromptAndTip(QAction* action, const SCommand& command) {
+    QString plain = Text(StripMnemonic(command.text));
+    auto entry = LoadString(command.id);
+    if (!entry) {
+        action->setToolTip(plain);
+        return;
+    }
+    QString text = Text(*entry);
+    qsizetype split = text.indexOf(QLatin1Char('\n'));
+    QString prompt = split < 0 ? text : text.left(split);
+    QString tip = split < 0 ? QString() : text.mid(split + 1).trimmed();
+    action->setStatusTip(prompt);
+    action->setToolTip(tip.isEmpty() ? plain : tip);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CSettingsStore& store, bool multimediaInstalled, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_multimedia(multimediaInstalled) {
+    InitUiResources();
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(QStringLiteral("Quellora 4.5"));
+    setWindowIcon(QIcon(QStringLiteral(":/quellora.svg")));
+    resize(kDefaultWidth, kDefaultHeight);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // The client area's own colour, light grey, under any background picture.
+    m_mdiArea->setBackground(QColor(0xC0, 0xC0, 0xC0));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+
+    BuildActions();
+    BuildMenus();
+    RegisterFrameCommands();
+    RebuildToolbar();
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::Action(int id) const {
+    auto it = m_commands.find(id);
+    return it == m_commands.end() ? nullptr : it->action;
+}
+
+void CMainFrame::BuildActions() {
+    for (const auto& command : CommandTable()) {
+        auto* action = new QAction(Text(command.text), this);
+        action->setObjectName(QStringLiteral("command%1").arg(command.id));
+        action->setData(command.id);
+        QList<QKeySequence> keys;
+        for (auto key : command.keys) {
+            if (!key.empty()) {
+                keys.append(QKeySequence(Text(key), QKeySequence::PortableText));
+            }
+        }
+        action->setShortcuts(keys);
+        if (!command.toolbarText.empty()) {
+            action->setIconText(Text(command.toolbarText));
+        }
+        QString icon = IconFile(command.id);
+        if (!icon.isEmpty()) {
+            action->setIcon(QIcon(icon));
+        }
+        SetPromptAndTip(action, command);
+        action->setEnabled(false);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] {
+            auto it = m_commands.find(id);
+            if (it != m_commands.end() && it->run && it->action->isEnabled()) {
+                it->run();
+            }
+            UpdateCommandStates();
+        });
+        // Keys-only commands live on the window itself so their accelerators work anywhere in it.
+        if (command.place == CommandPlace::KeysOnly) {
+            addAction(action);
+        }
+        m_commands.insert(command.id, SCommandState{action, {}, {}});
+    }
+}
+
+void CMainFrame::BuildMenus() {
+    QHash<QString, QMenu*> menus;
+    for (const auto& command : CommandTable()) {
+        if (command.place != CommandPlace::Menu) {
+            continue;
+        }
+        // Without the multimedia files there are no drug pictures to show.
+        if (command.id == ID_DRUG_PICTURE && !m_multimedia) {
+            continue;
+        }
+        QString top = Text(command.menu);
+        QMenu*& menu = menus[top];
+        if (!menu) {
+            menu = menuBar()->addMenu(top);
+            menu->setObjectName(QStringLiteral("menu") + Text(StripMnemonic(command.menu)));
+            connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        }
+        QMenu* target = menu;
+        if (!command.submenu.empty()) {
+            QString key = top + QLatin1Char('|') + Text(command.submenu);
+            QMenu*& sub = menus[key];
+            if (!sub) {
+                if (command.separatorBefore) {
+                    menu->addSeparator();
+                }
+                sub = menu->addMenu(Text(command.submenu));
+                sub->setObjectName(QStringLiteral("menu") + Text(StripMnemonic(command.submenu)));
+                connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+            }
+            target = sub;
+        } else if (command.separatorBefore) {
+            menu->addSeparator();
+        }
+        target->addAction(m_commands[command.id].action);
+    }
+}
+
+void CMainFrame::SetCommandHandler(int id, Handler run, EnableRule enabled) {
+    auto it = m_commands.find(id);
+    if (it == m_commands.end()) {
+        return;
+    }
+    it->run = std::move(run);
+    it->enabled = std::move(enabled);
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (auto& state : m_commands) {
+        bool on = state.run && (!state.enabled || state.enabled());
+        state.action->setEnabled(on);
+    }
+}
+
+bool CMainFrame::HasActiveChild() const {
+    return m_mdiArea->activeSubWindow() != nullptr;
+}
+
+void CMainFrame::RegisterFrameCommands() {
+    auto hasChild = [this] { return HasActiveChild(); };
+    SetCommandHandler(ID_APP_EXIT, [this] { close(); });
+    SetCommandHandler(
+        ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, hasChild);
+    SetCommandHandler(
+        ID_WINDOW_TILE_HORZ, [this] { TileChildren(true); }, hasChild);
+    SetCommandHandler(
+        ID_WINDOW_TILE_VERT, [this] { TileChildren(false); }, hasChild);
+    SetCommandHandler(
+        ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); }, hasChild);
+    SetCommandHandler(
+        ID_NEXT_WINDOW, [this] { m_mdiArea->activateNextSubWindow(); }, hasChild);
+}
+
+void CMainFrame::TileChildren(bool horizontal) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isVisible() && !window->isMinimized()) {
+            windows.append(window);
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    // Horizontal tiling stacks wide windows one above another; vertical puts tall ones side by
+    // side.
+    QRect area = m_mdiArea->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        windows[i]->showNormal();
+        if (horizontal) {
+            int top = area.height() * i / count;
+            int bottom = area.height() * (i + 1) / count;
+            windows[i]->setGeometry(0, top, area.width(), bottom - top);
+        } else {
+            int left = area.width() * i / count;
+            int right = area.width() * (i + 1) / count;
+            windows[i]->setGeometry(left, 0, right - left, area.height());
+        }
+    }
+}
+
+void CMainFrame::ArrangeIcons() {
+    QRect area = m_mdiArea->viewport()->rect();
+    int x = 0;
+    int y = area.bottom();
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized()) {
+            continue;
+        }
+        QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+void CMainFrame::RebuildToolbar() {
+    bool icons = m_store.GetProfileInt(s::kGeneral, s::kToolbarIcon, s::kToolbarIconDefault) != 0;
+    bool text = m_store.GetProfileInt(s::kGeneral, s::kToolbarText, s::kToolbarTextDefault) != 0;
+    m_tooltips =
+        m_store.GetProfileInt(s::kGeneral, s::kToolbarTooltip, s::kToolbarTooltipDefault) != 0;
+    if (!icons && !text) {
+        if (m_toolBar) {
+            m_toolBar->hide();
+        }
+        return;
+    }
+    if (!m_toolBar) {
+        m_toolBar =
+            new QToolBar(QString::fromLatin1(LoadStringOr(215, "Main toolbar").c_str()), this);
+        m_toolBar->setObjectName(QStringLiteral("mainToolbar"));
+        m_toolBar->setIconSize(QSize(24, 24));
+        m_toolBar->installEventFilter(this);
+        addToolBar(Qt::TopToolBarArea, m_toolBar);
+    }
+    m_toolBar->clear();
+    bool dictionary = FindDictionaryHelpFile(m_store).has_value();
+    for (int id : MainToolbarButtons(m_multimedia, dictionary)) {
+        if (id == ID_SEPARATOR) {
+            m_toolBar->addSeparator();
+        } else if (QAction* action = Action(id)) {
+            m_toolBar->addAction(action);
+        }
+    }
+    m_toolBar->setToolButtonStyle(icons && text ? Qt::ToolButtonTextUnderIcon
+                                  : icons       ? Qt::ToolButtonIconOnly
+                                                : Qt::ToolButtonTextOnly);
+    m_toolBar->show();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // With tooltips turned off the toolbar's buttons show none.
+    if (event->type() == QEvent::ToolTip && !m_tooltips && m_toolBar &&
+        (watched == m_toolBar || m_toolBar->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::ApplyPlacement(const SWindowPlacement& placement) {
+    if (placement.maximise) {
+        showMaximized();
+        return;
+    }
+    if (placement.move) {
+        // A damaged rectangle must not leave the window too small to see.
+        int width = placement.width >= 200 ? placement.width : kDefaultWidth;
+        int height = placement.height >= 150 ? placement.height : kDefaultHeight;
+        setGeometry(placement.left, placement.top, width, height);
+    }
+    switch (placement.show) {
+    case s::kShowMinimized:
+    case 6: // minimise
+    case s::kShowMinNoActive:
+        showMinimized();
+        break;
+    case s::kShowMaximized:
+        showMaximized();
+        break;
+    default:
+        // A stored "hide" would leave the program running with no window; show it instead.
+        showNormal();
+        break;
+    }
+}
+
+void CMainFrame::SavePlacement() {
+    bool minimised = isMinimized();
+    bool maximised = isMaximized();
+    QRect rect = minimised || maximised ? normalGeometry() : geometry();
+    WriteMainWindowPlacement(m_store, rect.left(), rect.top(), rect.left() + rect.width(),
+                             rect.top() + rect.height(), minimised, maximised);
+}
+
+void CMainFrame::ComeForward() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
+    Q_EMIT cameForward();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    SavePlacement();
+    event->accept();
+}
+
+} // namespace qla

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/settings_store.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace qla {
+
+struct SWindowPlacement;
+
+// The program's main window: the MDI area that holds every child window, the main menu, the
+// accelerators and the main toolbar, all built from the command table. A command is enabled only
+// once a handler is registered for it and while that handler's enable rule holds, so a command
+// whose window does not exist yet shows disabled instead of doing nothing.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(CSettingsStore& store, bool multimediaInstalled, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The action of a command of the table, or null.
+    QAction* Action(int id) const;
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QToolBar* MainToolBar() const { return m_toolBar; }
+
+    using Handler = std::function<void()>;
+    using EnableRule = std::function<bool()>;
+    // Registers what a command does; without a rule it is enabled whenever it has a handler.
+    void SetCommandHandler(int id, Handler run, EnableRule enabled = {});
+    // Recomputes every command's enabled state from the rules.
+    void UpdateCommandStates();
+    // Rebuilds the main toolbar from "General" icon/text/tooltip and the dictionary link.
+    void RebuildToolbar();
+
+    // Applies the saved main window placement (placement from "MAINWIN").
+    void ApplyPlacement(const SWindowPlacement& placement);
+    // Writes the main window's placement to "MAINWIN".
+    void SavePlacement();
+
+    // Brings the main window to the front, restored if minimised (another copy asked for it).
+    void ComeForward();
+
+    static constexpr int kDefaultWidth = 1100;
+    static constexpr int kDefaultHeight = 750;
+
+Q_SIGNALS:
+    void cameForward();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct SCommandState {
+        QAction* action = nullptr;
+        Handler run;
+        EnableRule enabled;
+    };
+
+    void BuildActions();
+    void BuildMenus();
+    void RegisterFrameCommands();
+    void TileChildren(bool horizontal);
+    void ArrangeIcons();
+    bool HasActiveChild() const;
+
+    CSettingsStore& m_store;
+    bool m_multimedia;
+    bool m_tooltips = true;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QHash<int, SCommandState> m_commands;
+};
+
+} // namespace qla
