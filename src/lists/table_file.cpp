@@ -124,6 +124,7 @@ public:
 
     std::int64_t Size() const { return m_size; }
     std::uint32_t TableCount() const { return m_tableCount; }
+    std::uint16_t Version() const { return m_version; }
 
 private:
     std::ifstream m_in;
@@ -175,6 +176,11 @@ bool IsTableFile(const std::string& path) {
 std::int64_t GetTableCount(const std::string& path) {
     CTableReader reader(path);
     return reader.Header() ? static_cast<std::int64_t>(reader.TableCount()) : -1;
+}
+
+int GetTableFileVersion(const std::string& path) {
+    CTableReader reader(path);
+    return reader.Header() ? reader.Version() : -1;
 }
 
 bool GetTableInfo(const std::string& path, int index, CTableInfo& info) {

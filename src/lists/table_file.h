@@ -40,6 +40,8 @@ bool VersionCallsForConversion(std::uint32_t version);
 bool IsTableFile(const std::string& path);
 // The table count of a table file, or -1 when the file is not one.
 std::int64_t GetTableCount(const std::string& path);
+// The version of a table file (its low 16 bits), or -1 when the file is not one.
+int GetTableFileVersion(const std::string& path);
 // The directory entry at index, with the file's version; false when the file cannot be read,
 // is not a table file, the index is not below the table count or the directory is damaged.
 bool GetTableInfo(const std::string& path, int index, CTableInfo& info);
