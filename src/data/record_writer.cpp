@@ -1,10 +1,9 @@
 #include "data/record_writer.h"
 
 #include "data/drug_records.h"
+#include "data/file_utils.h"
 
-#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 
 namespace qla {
 
@@ -106,12 +105,18 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::int64_t size = GetFileSizeByName(path);
+    if (size < 0) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    CFileHandle file(OpenForReading(path));
+    if (!file.IsValid()) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t got = ReadBlock(file.Get(), bytes.data(), bytes.size());
+    bytes.resize(got);
+    return got == static_cast<std::size_t>(size);
 }
 
 } // namespace qla
