@@ -9,10 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -192,9 +194,37 @@ public:
     long long totalBytes = 0;
 };
 
-const CSyntheticCatalogue& Catalogue() {
-    static const CSyntheticCatalogue catalogue;
-    return catalogue;
+// A prepared data folder (for instance from the data compiler's synthetic data set) may be named
+// by QLA_BENCH_DATA_DIR; otherwise the catalogue above is written.
+struct CBenchData {
+    CBenchData() {
+        const char* prepared = std::getenv("QLA_BENCH_DATA_DIR");
+        if (prepared && *prepared) {
+            folder = prepared;
+            if (folder.back() != '/') {
+                folder.push_back('/');
+            }
+            ok = true;
+            for (std::string_view name : qla::CatalogueFileNames()) {
+                totalBytes += std::max<std::int64_t>(
+                    0, qla::GetFileSizeByName(qla::ResolveFileName(folder, std::string(name))));
+            }
+        } else {
+            synthetic = std::make_unique<CSyntheticCatalogue>();
+            folder = synthetic->folder;
+            ok = synthetic->ok;
+            totalBytes = synthetic->totalBytes;
+        }
+    }
+    std::unique_ptr<CSyntheticCatalogue> synthetic;
+    std::string folder;
+    bool ok = false;
+    long long totalBytes = 0;
+};
+
+const CBenchData& Catalogue() {
+    static const CBenchData data;
+    return data;
 }
 
 void BM_DatabaseOpen(benchmark::State& state) {
