@@ -99,7 +99,11 @@ CMainFrame::CMainFrame(CSettingsStore& store, bool multimediaInstalled, QWidget*
     UpdateCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // Child windows closing during destruction must not reach actions already deleted.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    m_commands.clear();
+}
 
 QAction* CMainFrame::Action(int id) const {
     auto it = m_commands.find(id);
@@ -192,6 +196,9 @@ void CMainFrame::SetCommandHandler(int id, Handler run, EnableRule enabled) {
 
 void CMainFrame::UpdateCommandStates() {
     for (auto& state : m_commands) {
+        if (!state.action) {
+            continue;
+        }
         bool on = state.run && (!state.enabled || state.enabled());
         state.action->setEnabled(on);
     }

@@ -1,0 +1,144 @@
+// One running copy per user: a second quellora asks the first to come forward and ends at once
+// without touching the settings, and a lock left by a crashed copy is taken over.
+#include "app/ui/single_instance.h"
+#include "ui/support/test_folders.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qla;
+
+namespace {
+
+const QString kProgram = QStringLiteral(QLA_STAGE_BIN_DIR "/quellora");
+
+QByteArray ReadAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QProcess> Start(const test::CTestFolders& folders) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(folders.ProcessEnvironment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(kProgram, {});
+        process->waitForStarted(10000);
+        return process;
+    }
+
+    // The first copy is up once it listens and has written its first-start settings.
+    bool WaitUntilRunning(const test::CTestFolders& folders, QProcess& process) {
+        CSingleInstance probe(folders.Runtime());
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 15000) {
+            if (process.state() != QProcess::Running) {
+                return false;
+            }
+            if (QFileInfo::exists(probe.ServerPath()) &&
+                ReadAll(folders.SettingsFile()).contains("program_data")) {
+                return true;
+            }
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    void Stop(QProcess& process) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFileInfo::exists(kProgram), qPrintable(kProgram)); }
+
+    void secondCopyAsksTheFirstAndEnds() {
+        test::CTestFolders folders;
+        auto first = Start(folders);
+        QVERIFY(WaitUntilRunning(folders, *first));
+        const QByteArray settingsBefore = ReadAll(folders.SettingsFile());
+        const QDateTime writtenBefore = QFileInfo(folders.SettingsFile()).lastModified();
+
+        QElapsedTimer timer;
+        timer.start();
+        auto second = Start(folders);
+        QVERIFY(second->waitForFinished(10000));
+        // Exit code 0 only once the first copy answered that it came forward.
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(ReadAll(folders.SettingsFile()), settingsBefore);
+        QCOMPARE(QFileInfo(folders.SettingsFile()).lastModified(), writtenBefore);
+        Stop(*first);
+    }
+
+    void firstCopyHearsTheRequest() {
+        // This test plays the running copy; the program is the second one.
+        test::CTestFolders folders;
+        CSingleInstance running(folders.Runtime());
+        QCOMPARE(running.Claim(), CSingleInstance::Outcome::First);
+        QSignalSpy spy(&running, &CSingleInstance::comeForwardRequested);
+
+        auto second = Start(folders);
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(spy.count(), 1);
+        // It never got as far as the settings.
+        QVERIFY(!QFileInfo::exists(folders.SettingsFile()));
+    }
+
+    void staleLockOfACrashedCopyIsTakenOver() {
+        test::CTestFolders folders;
+        auto crashed = Start(folders);
+        QVERIFY(WaitUntilRunning(folders, *crashed));
+        crashed->kill(); // no clean-up: the lock file and socket stay behind
+        QVERIFY(crashed->waitForFinished(5000));
+        CSingleInstance paths(folders.Runtime());
+        QVERIFY(QFileInfo::exists(paths.LockPath()));
+
+        auto next = Start(folders);
+        // It runs on instead of ending as a second copy would...
+        QTest::qWait(1500);
+        QCOMPARE(next->state(), QProcess::Running);
+        // ...and answers the copies after it.
+        auto later = Start(folders);
+        QVERIFY(later->waitForFinished(10000));
+        QCOMPARE(later->exitCode(), 0);
+        QCOMPARE(next->state(), QProcess::Running);
+        Stop(*next);
+    }
+
+    void claimsInOneProcessTellFirstFromSecond() {
+        test::CTestFolders folders;
+        CSingleInstance first(folders.Runtime());
+        QCOMPARE(first.Claim(), CSingleInstance::Outcome::First);
+        QSignalSpy spy(&first, &CSingleInstance::comeForwardRequested);
+        // A second claim cannot be answered while this thread waits for it, so it is made from
+        // a helper thread.
+        CSingleInstance::Outcome outcome = CSingleInstance::Outcome::First;
+        std::unique_ptr<QThread> asker(QThread::create([&] {
+            CSingleInstance second(folders.Runtime());
+            outcome = second.Claim();
+        }));
+        asker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(asker->isFinished(), 10000);
+        QCOMPARE(outcome, CSingleInstance::Outcome::OtherCameForward);
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(SingleInstanceTest)
+#include "single_instance_test.moc"
