@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace qla {
@@ -126,24 +127,52 @@ std::string ListingName(CDrugDatabase& database, const DrugRecord& record, bool 
     return name;
 }
 
+// The drugs of the class tree for each partner key, in tree order, gathered in one walk of the
+// tree. Listing a partner's drugs is then a walk of its own entries instead of the whole tree for
+// every pair, which made the single-drug check grow with partners times tree size.
+class CPartnerDrugs {
+public:
+    CPartnerDrugs(CInteractionTables& tables, CSteps& steps,
+                  const std::vector<InteractionPair>& pairs) {
+        std::vector<bool> wanted(0x10000, false);
+        for (const InteractionPair& pair : pairs) {
+            wanted[pair.partnerKey] = true;
+        }
+        CDrugDatabase& database = tables.Database();
+        std::int32_t count = tables.GetTreeCount();
+        for (std::int32_t n = 1; n <= count && steps.Next(); ++n) {
+            std::uint32_t entry = tables.GetTreeEntry(n);
+            unsigned kind = DrugIdKindOf(entry);
+            if (entry == 0 || (kind != kKindDrugByGeneric && kind != kKindDrugByName)) {
+                continue;
+            }
+            DrugRecord record;
+            if (database.GetDrugRecord(DrugIdNumber(entry), record) && wanted[record.clinicalKey]) {
+                m_byKey[record.clinicalKey].push_back(record);
+            }
+        }
+    }
+
+    const std::vector<DrugRecord>& Of(std::uint16_t clinicalKey) const {
+        static const std::vector<DrugRecord> none;
+        auto it = m_byKey.find(clinicalKey);
+        return it == m_byKey.end() ? none : it->second;
+    }
+
+private:
+    std::unordered_map<std::uint16_t, std::vector<DrugRecord>> m_byKey;
+};
+
 // Lists into pairsText every drug of the class tree with the clinical key, once per name: the
 // tree holds a drug under each of its classes, and a name already in the text is not repeated.
-int ListDrugsWithKey(CInteractionTables& tables, CSteps& steps, std::uint16_t clinicalKey,
-                     std::string& pairsText) {
+int ListDrugsWithKey(CInteractionTables& tables, CSteps& steps, const CPartnerDrugs& partners,
+                     std::uint16_t clinicalKey, std::string& pairsText) {
     CDrugDatabase& database = tables.Database();
     const std::string_view format = LoadString(report_id::kListedDrug).value_or("");
     int listed = 0;
-    std::int32_t count = tables.GetTreeCount();
-    for (std::int32_t n = 1; n <= count && steps.Next(); ++n) {
-        std::uint32_t entry = tables.GetTreeEntry(n);
-        unsigned kind = DrugIdKindOf(entry);
-        if (entry == 0 || (kind != kKindDrugByGeneric && kind != kKindDrugByName)) {
-            continue;
-        }
-        DrugRecord record;
-        if (!database.GetDrugRecord(DrugIdNumber(entry), record) ||
-            record.clinicalKey != clinicalKey) {
-            continue;
+    for (const DrugRecord& record : partners.Of(clinicalKey)) {
+        if (!steps.Next()) {
+            break;
         }
         std::string name = ListingName(database, record, false);
         if (pairsText.find(name) == std::string::npos) {
@@ -345,6 +374,7 @@ int CheckCombinationsFor(CProgressMonitor& progress, CInteractionTables& tables,
     }
     const std::string name = tables.Database().FormatDrugName(drug->number, false, false);
     CSteps steps(progress);
+    std::optional<CPartnerDrugs> partners;
     int count = 0;
     bool introduced = false;
 
@@ -362,7 +392,10 @@ int CheckCombinationsFor(CProgressMonitor& progress, CInteractionTables& tables,
             AppendFormatted(text, report_id::kInteractingWith, {name});
             introduced = true;
         }
-        count += ListDrugsWithKey(tables, steps, pair.partnerKey, monographs->pairs[k]);
+        if (!partners) {
+            partners.emplace(tables, steps, pairs);
+        }
+        count += ListDrugsWithKey(tables, steps, *partners, pair.partnerKey, monographs->pairs[k]);
         monographs->references[k] = ReferencesText(tables, pair.master);
         monographs->found[k] = true;
     }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "checker/interaction_report.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace qla {
+
+class CInteractionTables;
+class CProgressMonitor;
+class CUserPrompts;
+
+// Messages of a run that could not finish.
+inline constexpr int kMsgCheckerOutOfMemory = 171;
+inline constexpr int kMsgCheckerFailed = 186;
+
+enum class CheckerRunOutcome {
+    Report,    // the dialog closes with OK and the report window opens
+    Cancelled, // the dialog closes with Cancel; no report
+    Failed     // a message was shown; no report
+};
+
+struct CheckerRunResult {
+    CheckerRunOutcome outcome = CheckerRunOutcome::Failed;
+    std::string report;
+};
+
+// The progress dialog's run: builds the report; running out of memory shows message 171 and any
+// other failure message 186, both as error boxes, and neither opens a report.
+CheckerRunResult RunChecker(CProgressMonitor& progress, CUserPrompts& prompts,
+                            CInteractionTables& tables, std::span<const std::uint32_t> drugs,
+                            const CheckSelection& checks);
+
+} // namespace qla
