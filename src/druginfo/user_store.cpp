@@ -211,6 +211,33 @@ bool CUserStore::InsertEntry(Entry entry) {
     return true;
 }
 
+bool CUserStore::SortScanned() {
+    // Sorting once beats inserting each record in order; a key met twice keeps its later record,
+    // as a write of a known key replaces its entry.
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
+    });
+    auto last = m_entries.begin();
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        auto next = it + 1;
+        while (next != m_entries.end() && next->key == it->key) {
+            ++next;
+        }
+        if (last != next - 1) {
+            *last = std::move(*(next - 1));
+        }
+        ++last;
+        it = next;
+    }
+    m_entries.erase(last, m_entries.end());
+    if (!HasRoomFor(m_entries.size())) {
+        return false;
+    }
+    m_capacity =
+        std::max(m_capacity, (m_entries.size() + kIndexStep - 1) / kIndexStep * kIndexStep);
+    return true;
+}
+
 void CUserStore::RemoveEntry(std::size_t index) {
     m_entries.erase(m_entries.begin() + static_cast<long>(index));
     // The current position stays just before the following key, so a walk goes on with it.
@@ -577,11 +604,15 @@ bool CUserStore::Open(const std::string& path, std::string_view signature, std::
             entry.offset = static_cast<std::uint32_t>(pos);
             entry.used = used;
             entry.key.assign(reinterpret_cast<const char*>(head.data() + 8), fixed - 8);
-            if (!InsertEntry(std::move(entry))) {
+            m_entries.push_back(std::move(entry));
+            if (m_entries.size() > 2 * m_maxEntries && !SortScanned()) {
                 return fail();
             }
         }
         pos = next;
+    }
+    if (!SortScanned()) {
+        return fail();
     }
 
     // Mending changes the user's file, so the untouched file is copied aside first; without that

@@ -118,6 +118,8 @@ private:
     bool HasRoomFor(std::size_t entries) const;
     bool InsertEntry(Entry entry);
     void RemoveEntry(std::size_t index);
+    // Orders the records an open found and drops superseded ones; false when the index is full.
+    bool SortScanned();
 
     bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const;
     bool WriteAt(std::uint64_t offset, const void* data, std::size_t count);
