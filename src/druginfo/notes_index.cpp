@@ -1,11 +1,16 @@
 #include "druginfo/notes_index.h"
 
+#include "data/drug_database.h"
 #include "druginfo/annotation_key.h"
 #include "druginfo/user_store.h"
 
 #include <algorithm>
 
 namespace qla {
+
+DrugLabelFn DatabaseLabels(CDrugDatabase& database) {
+    return [&database](std::uint16_t drug) { return database.FormatDrugLabel(drug); };
+}
 
 void CNotesIndex::Build(CUserStore& store) {
     m_entries.clear();

@@ -8,11 +8,15 @@
 
 namespace qla {
 
+class CDrugDatabase;
 class CUserStore;
 
 // Makes the label shown for a drug in the lists of notes and bookmarks (drug name, strength and
 // short form, as the drug database formats it).
 using DrugLabelFn = std::function<std::string(std::uint16_t drugNumber)>;
+
+// The labels of the drug database; the database must outlive the function.
+DrugLabelFn DatabaseLabels(CDrugDatabase& database);
 
 // The drugs that carry a note, in the order they were found or added.
 class CNotesIndex {

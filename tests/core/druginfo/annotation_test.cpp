@@ -183,7 +183,8 @@ TEST_F(AnnotationTest, ClosedStoreLeavesNotesIndexAndIndicatorAsTheyWere) {
 
 TEST(BookmarkList, RemovingOneOfFiveRewritesTheKeysInOrder) {
     CMemorySettingsStore settings;
-    CBookmarkList list;
+    std::vector<std::uint16_t> holder; // as the drug database keeps it
+    CBookmarkList list(holder);
     for (std::uint16_t drug : {10, 20, 30, 40, 50}) {
         ASSERT_TRUE(list.AddBookmark(drug));
     }
@@ -201,7 +202,7 @@ TEST(BookmarkList, RemovingOneOfFiveRewritesTheKeysInOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"10", "30", "40", "50"}));
     EXPECT_FALSE(settings.HasKey("Bookmarks", "5"));
     list.LoadBookmarks(settings);
-    EXPECT_EQ(list.Drugs(), (std::vector<std::uint16_t>{10, 30, 40, 50}));
+    EXPECT_EQ(holder, (std::vector<std::uint16_t>{10, 30, 40, 50}));
     EXPECT_EQ(list.GetBookmarkLabel(0, &Label), "Drug 10");
 }
 
