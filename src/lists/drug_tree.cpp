@@ -296,15 +296,14 @@ int CDrugTree::GetLetterEntry(unsigned char c) const {
 }
 
 std::uint16_t CDrugTree::GetFlag(int entry) const {
-    std::uint16_t word = 0;
-    if (m_filter && IsEntry(entry)) {
-        m_filter->ReadShort(entry, word);
-    }
-    return word;
+    return m_filter && IsEntry(entry) && static_cast<std::size_t>(entry) < m_flags.size()
+               ? m_flags[static_cast<std::size_t>(entry)]
+               : 0;
 }
 
 void CDrugTree::SetFlag(int entry, std::uint16_t value) {
-    if (m_filter && IsEntry(entry)) {
+    if (m_filter && IsEntry(entry) && static_cast<std::size_t>(entry) < m_flags.size()) {
+        m_flags[static_cast<std::size_t>(entry)] = value;
         m_filter->WriteShort(entry, value);
     }
 }
@@ -352,7 +351,12 @@ bool CDrugTree::SetFilter(std::unique_ptr<CRecordFile> table) {
     if (!table || table->GetCount() != m_count) {
         return false;
     }
+    std::vector<std::uint16_t> flags(static_cast<std::size_t>(m_count) + 1, 0);
+    for (int e = 1; e <= m_count; ++e) {
+        table->ReadShort(e, flags[static_cast<std::size_t>(e)]);
+    }
     m_filter = std::move(table);
+    m_flags = std::move(flags);
     return true;
 }
 
@@ -366,6 +370,7 @@ bool CDrugTree::SetFilterFile(const std::string& path) {
 
 void CDrugTree::ClearFilter() {
     m_filter.reset();
+    m_flags.clear();
     m_filterMask = 0;
 }
 

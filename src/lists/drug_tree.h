@@ -121,6 +121,8 @@ private:
     int m_rowCount = 0;
     std::unique_ptr<std::array<std::int32_t, 256>> m_letters;
     std::unique_ptr<CRecordFile> m_filter;
+    // Working copy of the flag words (index = entry number), written through to the filter table.
+    std::vector<std::uint16_t> m_flags;
     std::uint16_t m_filterMask = 0;
     // Up to two entry numbers per drug number (0 = none); built on first use.
     std::vector<std::array<std::int32_t, 2>> m_positions;
