@@ -101,23 +101,27 @@ std::string RenderPillPicture(const SourcePicture& pic) {
     const double cy = height / 2.0;
     const double rx = pic.width * g / 2.0;
     const double ry = pic.height * g / 2.0;
+    const bool elliptic = pic.shape == "round" || pic.shape == "oval";
+    const bool oblong = pic.shape == "oblong";
+    const bool wide = rx >= ry;
+    const double r = wide ? ry : rx;
+    const double half = (wide ? rx : ry) - r;
     // Distance-like measure: < 1 inside the outline.
     auto inside = [&](double x, double y) {
-        const double dx = (x - cx) / rx;
-        const double dy = (y - cy) / ry;
-        if (pic.shape == "round" || pic.shape == "oval") {
+        if (elliptic) {
+            const double dx = (x - cx) / rx;
+            const double dy = (y - cy) / ry;
             return dx * dx + dy * dy;
         }
         // Oblong and capsule: a rectangle with round ends along the longer side.
-        const bool wide = rx >= ry;
-        const double r = wide ? ry : rx;
-        const double half = (wide ? rx : ry) - r;
         double along = wide ? std::fabs(x - cx) : std::fabs(y - cy);
         double across = wide ? std::fabs(y - cy) : std::fabs(x - cx);
         along = std::max(0.0, along - half);
-        if (pic.shape == "oblong") {
+        if (oblong) {
             // Flatter ends than a capsule.
-            return std::pow(along / r, 3.0) + std::pow(across / r, 2.0);
+            const double a = along / r;
+            const double c = across / r;
+            return a * a * a + c * c;
         }
         return (along * along + across * across) / (r * r);
     };
@@ -139,7 +143,7 @@ std::string RenderPillPicture(const SourcePicture& pic) {
                 continue;
             }
             const bool second =
-                pic.shape == "capsule" && (rx >= ry ? px > cx : py > cy) && !pic.colour2.empty();
+                !elliptic && !oblong && (wide ? px > cx : py > cy) && !pic.colour2.empty();
             const std::uint8_t base = second ? kBody2 : kBody;
             if (d > 0.82) {
                 at(x, y) = static_cast<std::uint8_t>(base + 2); // edge
@@ -161,7 +165,6 @@ std::string RenderPillPicture(const SourcePicture& pic) {
         }
     } else if (pic.shape != "round" || pic.width >= 3) {
         // A score line across the shorter side of a tablet.
-        const bool wide = rx >= ry;
         for (int i = 0; i < (wide ? height : width); ++i) {
             const int x = wide ? static_cast<int>(cx) : i;
             const int y = wide ? i : static_cast<int>(cy);
@@ -176,6 +179,7 @@ std::string RenderPillPicture(const SourcePicture& pic) {
     const std::uint32_t offset = 14 + 40 + paletteBytes;
     const std::uint32_t imageBytes = static_cast<std::uint32_t>(stride * height);
     std::string out;
+    out.reserve(offset + imageBytes);
     out += "BM";
     PutU32(out, offset + imageBytes);
     PutU32(out, 0);
@@ -198,9 +202,8 @@ std::string RenderPillPicture(const SourcePicture& pic) {
         out.push_back('\0');
     }
     for (int y = height - 1; y >= 0; --y) { // bottom-up rows
-        for (int x = 0; x < width; ++x) {
-            out.push_back(static_cast<char>(at(x, y)));
-        }
+        const auto* row = pixels.data() + static_cast<std::size_t>(y * width);
+        out.append(reinterpret_cast<const char*>(row), static_cast<std::size_t>(width));
         out.append(static_cast<std::size_t>(stride - width), '\0');
     }
     return out;

@@ -702,6 +702,7 @@ void CSourceLoader::CheckReferences(SourceData& data) {
         }
     };
     std::set<std::string> ndcs;
+    std::set<std::string> newNdcs;
     for (auto& g : data.generics) {
         const std::string w = g.file + ": ";
         for (const auto& id : g.allergies) {
@@ -750,6 +751,9 @@ void CSourceLoader::CheckReferences(SourceData& data) {
             if (!p.ndc.empty() && !ndcs.insert(p.ndc).second) {
                 Error(p.where + ".ndc", "NDC " + p.ndc + " is used by another product");
             }
+            if (p.newInThisRelease) {
+                newNdcs.insert(p.ndc);
+            }
         }
     }
     for (const auto& in : data.interactions) {
@@ -765,6 +769,10 @@ void CSourceLoader::CheckReferences(SourceData& data) {
             for (const auto& ndc : l.ndcs) {
                 if (!ndcs.count(ndc)) {
                     Error(l.where + ".ndcs", "no product has NDC " + ndc);
+                } else if (newNdcs.count(ndc)) {
+                    Error(l.where + ".ndcs", "NDC " + ndc +
+                                                 " is new in this release, so a list made for "
+                                                 "the older data cannot hold it");
                 }
             }
         }
