@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <new>
 #include <unistd.h>
 
 namespace qla {
@@ -76,7 +78,6 @@ bool CFindTable::Load(const std::string& path) {
     if (!set->LoadFixed(path, 2)) {
         return false;
     }
-    m_fileName = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     // Without the whole 4-byte header the table counts as missing.
     std::int32_t values = set->GetCount();
     if (values < 2) {
@@ -94,6 +95,7 @@ bool CFindTable::Load(const std::string& path) {
     m_second = m_first + static_cast<std::size_t>(m_firstCount) * 2;
     m_secondCount = available - m_firstCount;
     m_set = std::move(set);
+    m_fileName = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     return true;
 }
 
@@ -149,10 +151,16 @@ bool CDrugDatabase::OpenTable(const CatalogueEntry& entry) {
             return false;
         }
         off_t size = ::lseek(file.Get(), 0, SEEK_END);
-        if (size < 0 || ::lseek(file.Get(), 0, SEEK_SET) != 0) {
+        if (size < 0 || size > std::numeric_limits<std::int32_t>::max() ||
+            ::lseek(file.Get(), 0, SEEK_SET) != 0) {
             return false;
         }
-        std::string block(static_cast<std::size_t>(size), '\0');
+        std::string block;
+        try {
+            block.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            return false; // out of memory: the table counts as missing
+        }
         if (ReadBlock(file.Get(), block.data(), block.size()) != block.size()) {
             return false;
         }

@@ -109,8 +109,11 @@ bool FreeBytesFor(const std::string& path, std::uint64_t& freeBytes) {
     if (path.empty()) {
         return false;
     }
-    fs::path probe = fs::absolute(fs::path(path));
     std::error_code ec;
+    fs::path probe = fs::absolute(fs::path(path), ec);
+    if (ec) {
+        return false;
+    }
     while (!fs::exists(probe, ec)) {
         if (!probe.has_parent_path() || probe.parent_path() == probe) {
             return false;

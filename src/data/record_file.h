@@ -20,7 +20,6 @@ namespace qla {
 class CRecordFile {
 public:
     CRecordFile();
-    virtual ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
     CRecordFile& operator=(const CRecordFile&) = delete;
 
@@ -48,6 +47,7 @@ public:
     virtual bool CopyRecordAt(std::int32_t offset, void* buffer, std::size_t capacity);
     // Offset of record n, or -1 when the file has no record n.
     virtual std::int32_t GetOffset(std::int32_t n);
+    virtual ~CRecordFile();
 
     // The bytes of a record: L bytes (fixed) or the counted bytes after the prefix (variable,
     // cut at the end of the file). Null data and size 0 when there is no record. Same validity

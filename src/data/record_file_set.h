@@ -17,7 +17,6 @@ namespace qla {
 class CRecordFileSet {
 public:
     CRecordFileSet() = default;
-    virtual ~CRecordFileSet();
     CRecordFileSet(const CRecordFileSet&) = delete;
     CRecordFileSet& operator=(const CRecordFileSet&) = delete;
 
@@ -42,6 +41,7 @@ public:
     virtual std::int32_t GetOffset(std::int32_t n);
     // Makes the part object that an opening call then opens.
     virtual std::unique_ptr<CRecordFile> CreatePart();
+    virtual ~CRecordFileSet();
 
     // Record bytes over the whole chain (see CRecordFile::GetRecordBytes).
     std::span<const char> GetRecordBytes(std::int32_t n);
