@@ -3,7 +3,6 @@
 #include "druginfo/user_store.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,11 @@ bool OpenExisting(CUserStore& store, const std::string& path) {
 
 // As the program does at start: a missing or empty file becomes a new store.
 bool OpenOrCreate(CUserStore& store, const std::string& path) {
-    std::error_code ec;
-    bool exists = std::filesystem::exists(path, ec);
-    if (!exists || std::filesystem::file_size(path, ec) == 0) {
-        return store.Create(path, CUserStore::kSignature, CUserStore::kVersion,
-                            CUserStore::kKeySize, CUserStore::kFirstEntries);
+    bool ok = qla::OpenUserStore(store, path);
+    if (ok) {
+        ReportRepair(store);
     }
-    return OpenExisting(store, path);
+    return ok;
 }
 
 bool CheckKey(const std::string& key) {

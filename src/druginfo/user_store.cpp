@@ -966,4 +966,16 @@ bool CUserStore::Rename(std::string_view oldKey, std::string_view newKey) {
     return true;
 }
 
+bool OpenUserStore(CUserStore& store, const std::string& path) {
+    std::error_code ec;
+    bool missing = !std::filesystem::exists(path, ec) && !ec;
+    bool empty = !missing && std::filesystem::is_regular_file(path, ec) &&
+                 std::filesystem::file_size(path, ec) == 0 && !ec;
+    if (missing || empty) {
+        return store.Create(path, CUserStore::kSignature, CUserStore::kVersion,
+                            CUserStore::kKeySize, CUserStore::kFirstEntries);
+    }
+    return store.Open(path, CUserStore::kSignature, CUserStore::kVersion, CUserStore::kKeySize);
+}
+
 } // namespace qla

@@ -149,4 +149,8 @@ private:
     Repair m_repair;
 };
 
+// Opens the user's store as the program does at start: a missing or empty file becomes a new
+// store; any other file is opened and, when it cannot be, is left as it is.
+bool OpenUserStore(CUserStore& store, const std::string& path);
+
 } // namespace qla

@@ -265,6 +265,25 @@ TEST_F(UserStoreTest, ClosedStoreFailsEveryOperation) {
     EXPECT_FALSE(std::filesystem::exists(m_path));
 }
 
+TEST_F(UserStoreTest, StartUpCreatesAMissingOrEmptyFileAndOpensAnyOther) {
+    ASSERT_TRUE(OpenUserStore(m_store, m_path));
+    ASSERT_TRUE(Put("N0000101", "kept"));
+    m_store.Close();
+    ASSERT_TRUE(OpenUserStore(m_store, m_path));
+    EXPECT_EQ(Get("N0000101"), "kept");
+    m_store.Close();
+
+    test::WriteBytes(m_path, {});
+    ASSERT_TRUE(OpenUserStore(m_store, m_path));
+    EXPECT_EQ(ReadBytes(m_path).size(), CUserStore::kHeaderSize);
+    m_store.Close();
+
+    Bytes other = ToBytes("not a store, but the user's file all the same");
+    test::WriteBytes(m_path, other);
+    EXPECT_FALSE(OpenUserStore(m_store, m_path));
+    EXPECT_EQ(ReadBytes(m_path), other);
+}
+
 TEST(UserStoreIndex, CapacityFollowsTheKeySize) {
     CTempFolder folder;
     struct Case {
