@@ -99,8 +99,12 @@ void CSearchResultsModel::SetUserDataFolder(const std::string& folder) {
     if (!base.empty() && base.back() != '/') {
         base += '/';
     }
+    SetTempPath(base + std::string(kSearchTempFileName));
+}
+
+void CSearchResultsModel::SetTempPath(std::string path) {
     bool wasTemporary = m_path == m_tempPath;
-    m_tempPath = base + std::string(kSearchTempFileName);
+    m_tempPath = std::move(path);
     if (wasTemporary) {
         m_path = m_tempPath;
     }
@@ -280,7 +284,7 @@ bool CSearchResultsModel::Save(const std::string& path, CUserPrompts& prompts) {
     SyncFolderOf(path);
 
     // Only now that the results are safe under their new name may the temporary copy go.
-    if (path != m_tempPath && std::filesystem::exists(m_tempPath, ec)) {
+    if (!m_tempPath.empty() && path != m_tempPath && std::filesystem::exists(m_tempPath, ec)) {
         std::filesystem::remove(m_tempPath, ec);
     }
     m_path = path;

@@ -37,6 +37,9 @@ public:
     // Where the window's own temporary results file lives: "SEARCH.TMP" in the user-data folder.
     // The window's file is that file until it is saved under a name.
     void SetUserDataFolder(const std::string& folder);
+    // Sets the temporary file itself; empty for a model that has none (a save then deletes
+    // nothing).
+    void SetTempPath(std::string path);
 
     // The evaluation's results, in tree order, and how it ended.
     void SetResults(std::vector<std::uint32_t> results, bool cancelled = false);
@@ -50,7 +53,9 @@ public:
     // a save under another name succeeded.
     bool Save(const std::string& path, CUserPrompts& prompts);
     // Writes the results to the window's temporary file (at the end of the evaluation).
-    bool SaveTemporary(CUserPrompts& prompts) { return Save(m_tempPath, prompts); }
+    bool SaveTemporary(CUserPrompts& prompts) {
+        return !m_tempPath.empty() && Save(m_tempPath, prompts);
+    }
 
     // "Search Results - " and the request text without line breaks.
     std::string BuildTitle() const;
@@ -99,7 +104,7 @@ protected:
 private:
     SearchResultsFile m_file;
     std::string m_path;
-    std::string m_tempPath = std::string(kSearchTempFileName);
+    std::string m_tempPath;
     bool m_cancelled = false;
 };
 
