@@ -172,6 +172,22 @@ void CDrugList::SetDrugInList(CDrugTree& tree, std::uint32_t identifier, bool on
     }
 }
 
+int CDrugList::ShowIdentifier(CDrugTree& tree, std::uint32_t identifier) {
+    std::uint32_t code = tree_entry::Code(identifier);
+    for (int e = 1; e <= tree.GetEntryCount(); ++e) {
+        if (tree_entry::Code(tree.GetEntry(e)) != code) {
+            continue;
+        }
+        int row = tree.FindRow(e);
+        if (row < 0) {
+            tree.RevealEntry(e);
+            row = tree.FindRow(e);
+        }
+        return row;
+    }
+    return -1;
+}
+
 void CDrugList::AddDrug(std::uint32_t identifier) {
     if (!m_drugTree || !m_classTree) {
         return;

@@ -53,6 +53,9 @@ public:
     // Sets or clears a drug at each of its positions in the tree, with the headings above, and
     // keeps the placeholder row "No drugs in list." exactly while the tree shows nothing else.
     void SetDrugInList(CDrugTree& tree, std::uint32_t identifier, bool on);
+    // The row of the first entry holding the identifier's kind and number, opening the headings
+    // above it when it is hidden; -1 when the tree has no such entry or the list hides it.
+    static int ShowIdentifier(CDrugTree& tree, std::uint32_t identifier);
     // Adds or removes a drug in both trees and marks the list changed.
     void AddDrug(std::uint32_t identifier);
     void RemoveDrug(std::uint32_t identifier);

@@ -78,6 +78,12 @@ TEST_F(ListFileTest, ANewListGrowsShrinksAndSavesItsDrugs) {
     EXPECT_EQ(list.CountListDrugs(), 2);
     EXPECT_EQ(list.NeededSaveBytes(), 2u * 4 + 4 + (9 + 9) * 2);
 
+    // Changing the sort keeps the drug selected: the other tree opens the headings above it.
+    int row = CDrugList::ShowIdentifier(*list.GetClassTree(), drug1);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.GetClassTree()->GetEntryAtRow(row), 4);
+    EXPECT_EQ(CDrugList::ShowIdentifier(*list.GetClassTree(), te::Make(te::kGenericDrug, 4)), -1);
+
     ASSERT_TRUE(list.Save(path));
     EXPECT_FALSE(list.IsModified());
     EXPECT_FALSE(list.IsNew());
