@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace qla::test {
 namespace {
@@ -264,7 +265,16 @@ TEST_F(ConversionTest, ListsThatCannotBeOpenedSayWhy) {
         m_prompts.calls.clear();
         c.make();
         m_path = c.path;
+        std::map<std::string, std::string> before;
+        for (const auto& name : UserFiles()) {
+            before[name] = ReadBytes(m_data.userData + name);
+        }
         EXPECT_EQ(Open(), nullptr);
+        std::map<std::string, std::string> after;
+        for (const auto& name : UserFiles()) {
+            after[name] = ReadBytes(m_data.userData + name);
+        }
+        EXPECT_EQ(after, before);
         if (c.message == 0) {
             EXPECT_TRUE(m_prompts.calls.empty());
             continue;
