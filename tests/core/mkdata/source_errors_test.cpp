@@ -1,0 +1,95 @@
+// A source with one fault is refused with a message naming the file and the field.
+#include "mkdata/source_loader.h"
+#include "mkdata_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qla::mkdata::test {
+namespace {
+
+struct FaultCase {
+    const char* name;
+    const char* file; // relative to the source folder
+    const char* from; // text replaced in that file
+    const char* to;
+    const char* error; // expected in the message, after the folder name
+};
+
+const FaultCase kFaults[] = {
+    {"UnknownClass", "drugs/beta.yaml", "classes: [pain]", "classes: [pian]",
+     "drugs/beta.yaml: classes: unknown class 'pian'"},
+    {"UnknownProductClass", "drugs/alpha.yaml", "form: tab,", "form: tab, classes: [x],",
+     "drugs/alpha.yaml: products[0].classes: unknown class 'x'"},
+    {"DanglingInteractionPartner", "interactions.yaml", "with: [beta]", "with: [gamma]",
+     "interactions.yaml: interactions[0].with: unknown generic 'gamma'"},
+    {"DanglingCondition", "drugs/alpha.yaml", "condition: ulcer", "condition: ulcre",
+     "drugs/alpha.yaml: contraindications[0].condition: unknown condition 'ulcre'"},
+    {"UnknownForm", "drugs/beta.yaml", "form: tab", "form: pill",
+     "drugs/beta.yaml: products[0].form: unknown form 'pill'"},
+    {"UnknownSharedText", "drugs/beta.yaml", "\"@store\"", "\"@stor\"",
+     "drugs/beta.yaml: monograph: unknown shared text '@stor'"},
+    {"FormTextOver200", "forms.yaml", "Tablet%coated", nullptr,
+     "forms.yaml: forms[0].text: text of 201 characters is longer than 200"},
+    {"IngredientCodeOver16Bits", "duplication.yaml", "code: 300", "code: 70000",
+     "duplication.yaml: ingredients[0].code: 70000 is outside 1..65535"},
+    {"ClassNumberOver8Bits", "duplication.yaml", "number: 7", "number: 256",
+     "duplication.yaml: classes[0].number: 256 is outside 1..255"},
+    {"MonographNumberOver499", "interactions.yaml", "number: 3", "number: 500",
+     "interactions.yaml: interactions[0].number: 500 is outside 1..499"},
+    {"SeverityOutOfRange", "drugs/alpha.yaml", "severity: 1", "severity: 3",
+     "drugs/alpha.yaml: contraindications[0].severity: 3 is outside 0..2"},
+    {"DoseTooPrecise", "drugs/alpha.yaml", "min: 100", "min: 0.0005",
+     "drugs/alpha.yaml: dose.min: '0.0005' is not an amount"},
+    {"UnknownMarkupCode", "drugs/alpha.yaml", "uses: A1", "uses: \"A1 \\\\q\"",
+     "drugs/alpha.yaml: monograph.uses: unknown markup code \\q"},
+    {"ShortNdc", "drugs/alpha.yaml", "11111-2222-33", "1111-2222-33",
+     "drugs/alpha.yaml: products[0].ndc: must be 11 digits"},
+    {"LabelWithFullStop", "labels.yaml", "Take with food", "Take with food.",
+     "labels.yaml: labels[0].text: ends with a full stop"},
+    {"OldListHoldsNewProduct", "lists.yaml", "[11111-2222-33]", "[44444555566]",
+     "lists.yaml: bare_lists[0].ndcs: NDC 44444555566 is new in this release"},
+    {"MissingSection", "drugs/beta.yaml", "dosage: B7, ", "",
+     "drugs/beta.yaml: monograph.dosage: missing"},
+    {"BrokenYaml", "drugs/beta.yaml", "title: Beta", "title: [Beta", "drugs/beta.yaml: line "},
+};
+
+class SourceFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SourceFault, IsReportedWithFileAndField) {
+    const FaultCase& c = GetParam();
+    CTempFolder src;
+    WriteTinySource(src.Path());
+    const auto path = src.Path() / c.file;
+    std::string text = ReadBytes(path);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to ? std::string(c.to) : std::string(201, 'x'));
+    WriteText(path, text);
+
+    CSourceLoader loader;
+    SourceData data;
+    EXPECT_FALSE(loader.Load(src.Path().string(), data));
+    const std::string wanted = src.Path().filename().string() + "/" + c.error;
+    bool found = false;
+    for (const std::string& e : loader.Errors()) {
+        found = found || e.find(wanted) == 0;
+    }
+    EXPECT_TRUE(found) << "wanted: " << wanted << "\nfirst message: "
+                       << (loader.Errors().empty() ? "(none)" : loader.Errors().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SourceFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceLoader, AcceptsTheTinySourceAndResolvesSharedTexts) {
+    CTempFolder src;
+    WriteTinySource(src.Path());
+    CSourceLoader loader;
+    SourceData data;
+    ASSERT_TRUE(loader.Load(src.Path().string(), data));
+    ASSERT_EQ(data.generics.size(), 2u);
+    EXPECT_EQ(data.generics[1].sections.at(8), "Keep cool.");
+}
+
+} // namespace
+} // namespace qla::mkdata::test
