@@ -46,7 +46,7 @@ std::span<const char> CRecordBlockReader::GetRecordBytes(std::int32_t n) {
     if (local < 1 || local > part.count) {
         return {};
     }
-    if (part.file->IsFixed() || !part.file->IsDataOnDemand()) {
+    if (!part.file->IsDataOnDemand()) {
         return part.file->GetRecordBytes(local);
     }
     return ReadBlocked(part, local);
@@ -105,13 +105,23 @@ std::span<const char> CRecordBlockReader::ReadBlocked(const Part& part, std::int
         return {};
     }
     auto offset = static_cast<std::int64_t>(offset32);
-    if (offset + 2 > m_fileSize) {
-        return {};
-    }
     auto inBlock = [&](std::int64_t from, std::size_t count) {
         return from >= m_blockStart && from + static_cast<std::int64_t>(count) <=
                                            m_blockStart + static_cast<std::int64_t>(m_blockLength);
     };
+    if (part.file->IsFixed()) {
+        const std::size_t length = part.file->GetRecordLength();
+        if (offset + static_cast<std::int64_t>(length) > m_fileSize) {
+            return {};
+        }
+        if (!inBlock(offset, length) && (!Fill(offset, length) || !inBlock(offset, length))) {
+            return {};
+        }
+        return {m_block.data() + (offset - m_blockStart), length};
+    }
+    if (offset + 2 > m_fileSize) {
+        return {};
+    }
     if (!inBlock(offset, 2) && (!Fill(offset, 2) || !inBlock(offset, 2))) {
         return {};
     }

@@ -12,9 +12,9 @@ namespace qla {
 class CRecordFile;
 class CRecordFileSet;
 
-// Reads the records of a variable-length record file set one after another for a search. A part
-// kept in memory is read from its image; a part read on demand is read in large blocks, so a walk
-// over every record costs a handful of reads instead of two per record.
+// Reads the records of a record file set for a search. A part kept in memory is read from its
+// image; a part read on demand is read in large blocks, so a walk over every record costs a
+// handful of reads instead of one or two per record.
 class CRecordBlockReader {
 public:
     static constexpr std::size_t kBlockSize = 1 << 20;

@@ -7,6 +7,7 @@
 #include "data/file_utils.h"
 #include "search/record_block_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 
@@ -318,6 +319,10 @@ void CSearchEngine::RunRelated(Prepared& prepared, CProgressMonitor& monitor) {
     constexpr std::uint8_t kKnown = 0x80;
     constexpr std::uint8_t kEmpty = 0x40;
     std::vector<std::uint8_t> byGeneric;
+    // The related lists and the tree are read on demand; reading them in blocks saves a file
+    // read per list and per entry.
+    CRecordBlockReader lists(m_db.GetTable(CatalogueTable::RelatedLists));
+    CRecordBlockReader tree(m_db.GetTable(CatalogueTable::NameTree));
     bool found = false;
     for (std::int32_t r = 1; r <= count; ++r) {
         if (Stopped(monitor)) {
@@ -333,9 +338,21 @@ void CSearchEngine::RunRelated(Prepared& prepared, CProgressMonitor& monitor) {
         std::uint8_t& known = byGeneric[drug.genericName];
         if (!(known & kKnown)) {
             m_scratch.clear();
-            for (std::uint16_t treeRecord : m_db.GetRelatedList(drug.genericName)) {
-                std::uint32_t entry = 0;
-                if (!m_db.GetTreeEntry(treeRecord, entry) || DrugIdNumber(entry) == 0) {
+            std::span<const char> list = lists.GetRecordBytes(drug.genericName);
+            std::size_t entries = 0;
+            if (list.size() >= 2) {
+                // A count that claims more than the record holds is cut to what it holds.
+                entries = std::min<std::size_t>(GetU16(list.data()), (list.size() - 2) / 2);
+            }
+            std::vector<std::uint16_t>& records = m_related;
+            records.clear();
+            for (std::size_t e = 0; e < entries; ++e) {
+                records.push_back(GetU16(list.data() + 2 + 2 * e));
+            }
+            for (std::uint16_t treeRecord : records) {
+                std::span<const char> bytes = tree.GetRecordBytes(treeRecord);
+                std::uint32_t entry = bytes.size() >= 4 ? GetU32(bytes.data()) : 0;
+                if (DrugIdNumber(entry) == 0) {
                     continue;
                 }
                 if (!m_scratch.empty()) {
