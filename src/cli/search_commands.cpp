@@ -144,8 +144,7 @@ int RunSearchCommand(cli::Context& context) {
     CSearchEngine engine(db, notes);
     CCliSearchProgress progress;
     if (!engine.RunSearch(criteria, progress)) {
-        std::fprintf(stderr, "No entries found for:%s%s.\n", LoadStringOr(156, "\n").c_str(),
-                     criteria.GetRequestText(true).c_str());
+        std::fprintf(stderr, "%s\n", BuildNotFoundMessage(criteria).c_str());
         return 1;
     }
     CSearchEvaluator evaluator(criteria, db, ReadNameTreeEntries(db));

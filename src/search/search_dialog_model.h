@@ -55,7 +55,8 @@ class CSearchDialogModel {
 public:
     CSearchDialogModel();
 
-    // Reads the histories, the last texts, operators, availability, form, sections and form.
+    // Reads the histories, the last texts, the operators, availability, form and sections, and
+    // which form of the dialog was used last.
     void Load(CSettingsStore& settings);
     // Writes what closing with OK keeps: the form, each history with its current text, the
     // availability and form indexes, the operators and the sections.

@@ -108,6 +108,14 @@ std::string_view SearcherStatusText(Searcher searcher) {
     }
 }
 
+std::string BuildNotFoundMessage(const CSearchCriteria& criteria) {
+    std::string text = "No entries found for:";
+    text += LoadStringOr(156, "\n");
+    text += criteria.GetRequestText(true);
+    text += '.';
+    return text;
+}
+
 bool MatchText(const CSearchCriteria& criteria, std::string_view text, std::string_view term,
                int n) {
     return CWordMatcher(term, ModeOf(criteria, n)).Match(text);

@@ -22,6 +22,10 @@ using NoteTextFn = std::function<std::string(std::uint16_t drugNumber)>;
 // The status text a searcher shows in the progress dialog's second field.
 std::string_view SearcherStatusText(Searcher searcher);
 
+// The message of a search that found nothing: "No entries found for:", a line break, the request
+// text with line breaks and a full stop.
+std::string BuildNotFoundMessage(const CSearchCriteria& criteria);
+
 // The word matcher on already lower-cased text and term: the term must stand in the text where
 // term n's wildcard flags allow (whole word, start of a word, end of a word, or anywhere).
 bool MatchText(const CSearchCriteria& criteria, std::string_view text, std::string_view term,

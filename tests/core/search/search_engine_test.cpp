@@ -179,3 +179,18 @@ TEST(SearchEngine, EveryTableMissingFindsNothing) {
 
 } // namespace
 } // namespace qla
+
+namespace qla {
+namespace {
+
+TEST(SearchNotFound, NamesTheRequestOneOperatorPerLine) {
+    CSearchCriteria criteria;
+    criteria.SetTerm(1, "aspirin*");
+    criteria.SetTerm(2, "fever");
+    criteria.SetOperators(kOpAndNot, kOpNone);
+    EXPECT_EQ(BuildNotFoundMessage(criteria),
+              "No entries found for:\n\"aspirin*\" and not \n\"fever\".");
+}
+
+} // namespace
+} // namespace qla
