@@ -1,5 +1,6 @@
 // Opens any bytes as a user data store and works on it. When the journal's magic occurs in the
-// input, the bytes from there on become a journal left beside the store by a crash.
+// input, the bytes from there on become a journal left beside the store by a crash (its checksum
+// made right unless the last byte is odd).
 // Whatever opens must walk, read and take writes, and must reopen with exactly the records that
 // the answered writes left.
 #include "druginfo/user_store.h"
@@ -84,7 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::size_t i = 1; i + 8 <= size; ++i) {
         if (std::memcmp(data + i, kMagic, 8) == 0) {
             storeSize = i;
-            Save(CUserStore::JournalPath(path), data + i, size - i);
+            // A fuzzer seldom hits a checksum: unless the last byte is odd (a journal cut short),
+            // the checksum is made right so that rollbacks of any old bytes are tried.
+            std::vector<std::uint8_t> journal(data + i, data + size);
+            if (journal.size() >= 12 && (journal.back() & 1) == 0) {
+                std::uint32_t h = 2166136261u;
+                for (std::size_t k = 0; k + 4 < journal.size(); ++k) {
+                    h = (h ^ journal[k]) * 16777619u;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    journal[journal.size() - 4 + k] = static_cast<std::uint8_t>(h >> (8 * k));
+                }
+            }
+            Save(CUserStore::JournalPath(path), journal.data(), journal.size());
             break;
         }
     }
