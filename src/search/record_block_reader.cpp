@@ -128,18 +128,15 @@ std::span<const char> CRecordBlockReader::ReadBlocked(const Part& part, std::int
     const char* prefix = m_block.data() + (offset - m_blockStart);
     std::size_t length = static_cast<unsigned char>(prefix[0]) |
                          (static_cast<std::size_t>(static_cast<unsigned char>(prefix[1])) << 8);
-    // A record that runs past the end of the file is cut there, as the record file does.
+    // A record that runs past the end of the file reads as empty, as the record file's own
+    // on-demand read gives it.
     std::int64_t available = m_fileSize - offset - 2;
     if (static_cast<std::int64_t>(length) > available) {
-        length = available > 0 ? static_cast<std::size_t>(available) : 0;
+        return {prefix, 0};
     }
     if (!inBlock(offset, 2 + length)) {
-        if (!Fill(offset, 2 + length)) {
+        if (!Fill(offset, 2 + length) || !inBlock(offset, 2 + length)) {
             return {};
-        }
-        if (!inBlock(offset, 2 + length)) {
-            // The file shrank under us; take what there is.
-            length = m_blockLength >= 2 ? m_blockLength - 2 : 0;
         }
     }
     return {m_block.data() + (offset - m_blockStart) + 2, length};
