@@ -18,14 +18,19 @@ void Check(bool ok) {
 
 void CheckLines(const qla::CFormatControl& control) {
     uint32_t pos = 0;
+    uint32_t breaks = 0;
     for (int n = 0; n < control.LineCount(); ++n) {
         const qla::FormatLine* line = control.GetLine(n);
         Check(line != nullptr);
         Check(line->length >= 0 && line->length < qla::kFormatLineBytes);
         Check(line->text[line->length] == 0);
-        Check(line->indent >= 0 && line->indent <= 9);
+        Check(line->indent >= 0 && line->indent <= 9 && line->indent <= line->length);
         Check(line->textPos == pos);
+        Check(line->breakCount == breaks);
         pos += static_cast<uint32_t>(line->length - line->indent);
+        for (int k = line->indent; k <= line->length; ++k) {
+            breaks += control.IsBreakChar(line->text[k]) ? 1 : 0;
+        }
         Check((n + 1 < control.LineCount()) == (line->next != nullptr));
     }
     Check(control.TopLine() >= 0 && control.TopLine() <= control.ScrollLimit());

@@ -19,51 +19,33 @@ uint8_t Lower(uint8_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c;
 }
 
-// Walks ranges sorted by first position: answers whether each position, asked in ascending order,
-// lies inside any of them. Overlapping and nested ranges are fine.
-class RangeSweep {
-public:
-    explicit RangeSweep(std::span<const uint32_t> ranges) {
-        if (ranges.empty()) {
-            return;
-        }
-        size_t count = ranges[0];
-        count = std::min<size_t>(count, (ranges.size() - 1) / 2);
-        m_ranges.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t first = ranges[1 + 2 * i];
-            uint32_t last = ranges[2 + 2 * i];
-            if (first <= last) {
-                m_ranges.emplace_back(first, last);
-            }
-        }
-        std::sort(m_ranges.begin(), m_ranges.end());
+// A range list as sorted, disjoint intervals: overlapping and touching ranges are merged.
+std::vector<std::pair<uint32_t, uint32_t>> MergedRanges(std::span<const uint32_t> ranges) {
+    std::vector<std::pair<uint32_t, uint32_t>> merged;
+    if (ranges.empty()) {
+        return merged;
     }
-    bool Empty() const { return m_ranges.empty(); }
-    bool Contains(uint32_t pos) {
-        while (m_next < m_ranges.size() && m_ranges[m_next].first <= pos) {
-            if (!m_any || m_ranges[m_next].second > m_maxLast) {
-                m_maxLast = m_ranges[m_next].second;
-            }
-            m_any = true;
-            ++m_next;
+    size_t count = std::min<size_t>(ranges[0], (ranges.size() - 1) / 2);
+    merged.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t first = ranges[1 + 2 * i];
+        uint32_t last = ranges[2 + 2 * i];
+        if (first <= last) {
+            merged.emplace_back(first, last);
         }
-        return m_any && pos <= m_maxLast;
     }
-    // True when no range touches [first, last].
-    bool Misses(uint32_t first, uint32_t last) const {
-        if (m_any && m_maxLast >= first) {
-            return false;
+    std::sort(merged.begin(), merged.end());
+    size_t out = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        if (out > 0 && merged[i].first <= merged[out - 1].second) {
+            merged[out - 1].second = std::max(merged[out - 1].second, merged[i].second);
+        } else {
+            merged[out++] = merged[i];
         }
-        return m_next >= m_ranges.size() || m_ranges[m_next].first > last;
     }
-
-private:
-    std::vector<std::pair<uint32_t, uint32_t>> m_ranges;
-    size_t m_next = 0;
-    bool m_any = false;
-    uint32_t m_maxLast = 0;
-};
+    merged.resize(out);
+    return merged;
+}
 
 } // namespace
 
@@ -301,6 +283,8 @@ FormatLine* CFormatControl::GetLine(int number) {
     if (number < 0 || number >= LineCount()) {
         return nullptr;
     }
+    // The caller may change attribute words: any mark may now be anywhere.
+    m_attrUnion = 0xFFFF;
     return m_lines[number];
 }
 
@@ -357,6 +341,7 @@ bool CFormatControl::Layout(int width, CTextDevice* device) {
 
 bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
     FreeLines();
+    m_attrUnion = 0;
     const uint8_t* text = reinterpret_cast<const uint8_t*>(m_text.c_str());
     const size_t textEnd = m_text.size(); // text[textEnd] is the NUL
 
@@ -370,6 +355,13 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
     int fontHeight = kDefaultFontHeight;
     const std::array<int, 256>* adv = nullptr;
     uint16_t fillAttr = 0;
+    // The character classes and the attribute word are asked once, not per character.
+    std::array<bool, 256> breakChar;
+    for (int c = 0; c < 256; ++c) {
+        breakChar[c] = IsBreakChar(static_cast<uint8_t>(c));
+    }
+    int attrFont = -1, attrBack = -1, attrText = -1;
+    uint16_t attrWord = 0;
 
     auto selectFont = [&](int number) -> bool {
         if (forPrint) {
@@ -394,10 +386,19 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
             return false;
         }
         fillAttr = static_cast<uint16_t>(FontToAttr(0) | BackToAttr(0) | TextToAttr(0));
+        m_attrUnion |= fillAttr;
 
-        auto newLine = [&](size_t start) -> size_t {
+        // Break characters of the current line from its indent on, the NUL included; kept as the
+        // line's own count until the running totals are made.
+        int lineBreaks = 0;
+        auto endLine = [&] {
             line->length = static_cast<int16_t>(count);
             line->text[count] = 0;
+            line->breakCount = static_cast<uint32_t>(lineBreaks + (breakChar[0] ? 1 : 0));
+            lineBreaks = 0;
+        };
+        auto newLine = [&](size_t start) -> size_t {
+            endLine();
             ++lineIndex;
             count = 0;
             noWrap = false;
@@ -438,6 +439,9 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
             uint16_t attr = line->attrs[col];
             if (IsNonTextByte(line->text[col]) && col > 0) {
                 attr = line->attrs[col - 1];
+            }
+            for (int k = col + 1; k < count; ++k) {
+                lineBreaks -= breakChar[line->text[k]];
             }
             count = col + 1;
             int newFont = AttrToFont(attr);
@@ -515,6 +519,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                         }
                         int n = arg - '0';
                         line->text[count] = kGapByte;
+                        lineBreaks += breakChar[kGapByte];
                         line->attrs[count] = static_cast<uint16_t>(n);
                         ++count;
                         x += n * 8;
@@ -565,6 +570,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                         }
                         x += w;
                         line->text[count] = objectByte;
+                        lineBreaks += breakChar[objectByte];
                         line->attrs[count] = value;
                         ++count;
                     }
@@ -578,7 +584,62 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                 }
             }
 
-            // An ordinary character.
+            // An ordinary character. Characters that fit are taken in one tight run, the way
+            // nearly all text goes; the full rules below take the rest.
+            if (font != attrFont || backKind != attrBack || textKind != attrText) {
+                attrFont = font;
+                attrBack = backKind;
+                attrText = textKind;
+                attrWord = static_cast<uint16_t>(TextToAttr(textKind) | BackToAttr(backKind) |
+                                                 FontToAttr(font));
+                m_attrUnion |= attrWord;
+            }
+            if (c != '\\') {
+                const int* advances = adv->data();
+                uint8_t* lineText = line->text;
+                uint16_t* lineAttrs = line->attrs;
+                const uint16_t word = attrWord;
+                // Locals the lambdas do not see, so the byte stores below cannot alias them.
+                const uint8_t* const src = text;
+                const int limitWidth = width;
+                const bool wrapOff = noWrap;
+                const bool* const breaks = breakChar.data();
+                int lx = x;
+                int nb = 0;
+                int lc = count;
+                int bc = breakCol;
+                size_t bi = breakIndex;
+                size_t j = i;
+                for (;;) {
+                    uint8_t ch = src[j];
+                    if (ch == '\\' || ch == 0 || ch == 0x80) {
+                        break;
+                    }
+                    if (!(lc < 20 || (lc < kFormatLineLimit && (wrapOff || lx < limitWidth)))) {
+                        break;
+                    }
+                    lx += advances[ch];
+                    if (breaks[ch]) {
+                        bc = lc;
+                        ++nb;
+                        bi = j;
+                    }
+                    lineText[lc] = ch;
+                    lineAttrs[lc] = word;
+                    ++lc;
+                    ++j;
+                }
+                if (j > i) {
+                    lineBreaks += nb;
+                    x = lx;
+                    count = lc;
+                    breakCol = bc;
+                    breakIndex = bi;
+                    raise(fontHeight);
+                    i = j;
+                    continue;
+                }
+            }
             bool room = (noWrap && count < kFormatLineLimit) ||
                         (x < width && count < kFormatLineLimit) || count < 20;
             if (!room) {
@@ -600,18 +661,17 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
             }
             x += (*adv)[c];
             raise(fontHeight);
-            if (IsBreakChar(c)) {
+            if (breakChar[c]) {
                 breakCol = count;
                 breakIndex = next - 1;
             }
+            lineBreaks += breakChar[c];
             line->text[count] = c;
-            line->attrs[count] = static_cast<uint16_t>(TextToAttr(textKind) | BackToAttr(backKind) |
-                                                       FontToAttr(font));
+            line->attrs[count] = attrWord;
             ++count;
             i = next;
         }
-        line->length = static_cast<int16_t>(count);
-        line->text[count] = 0;
+        endLine();
     } catch (const std::bad_alloc&) {
         FreeLines();
         return false;
@@ -620,14 +680,11 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
     uint32_t pos = 0;
     uint32_t breaks = 0;
     for (FormatLine* l : m_lines) {
+        uint32_t own = l->breakCount;
         l->textPos = pos;
         l->breakCount = breaks;
         pos += static_cast<uint32_t>(l->length - l->indent);
-        for (int k = l->indent; k <= l->length; ++k) {
-            if (IsBreakChar(l->text[k])) {
-                ++breaks;
-            }
-        }
+        breaks += own;
     }
     return true;
 }
@@ -884,6 +941,7 @@ void CFormatControl::MarkSelection(PackedPos from, PackedPos to) {
         }
         l->selStart = static_cast<int16_t>(first);
         l->selEnd = static_cast<int16_t>(last);
+        m_attrUnion |= SetSelected(0, true);
         for (int k = first; k <= last; ++k) {
             if (!IsNonTextByte(l->text[k])) {
                 l->attrs[k] = SetSelected(l->attrs[k], true);
@@ -922,6 +980,7 @@ void CFormatControl::CopySelection() {
 }
 
 void CFormatControl::AddSelectionMark(uint16_t bits) {
+    m_attrUnion |= bits;
     for (FormatLine* l : m_lines) {
         if (l->selStart < 0) {
             continue;
@@ -950,15 +1009,44 @@ void CFormatControl::RemoveSelectionMark(uint16_t bits) {
 // ---- mark ranges ----
 
 // Object bytes carry a value, not an attribute, in their slot: they neither make nor end a run.
+namespace {
+
+// Neighbouring characters mostly share their attribute word: decode each new word once.
+template <typename Decode>
+class AttrMemo {
+public:
+    explicit AttrMemo(Decode decode) : m_decode(decode) {}
+    int operator()(uint16_t attr) {
+        if (!m_valid || attr != m_attr) {
+            m_attr = attr;
+            m_value = m_decode(attr);
+            m_valid = true;
+        }
+        return m_value;
+    }
+
+private:
+    Decode m_decode;
+    bool m_valid = false;
+    uint16_t m_attr = 0;
+    int m_value = 0;
+};
+
+} // namespace
+
 int CFormatControl::CountMarkedRuns(int kind) const {
+    if ((AttrToBack(m_attrUnion) & kind) == 0) {
+        return 0;
+    }
     int runs = 0;
     bool inRun = false;
+    AttrMemo back([this](uint16_t a) { return AttrToBack(a); });
     for (const FormatLine* l : m_lines) {
         for (int k = l->indent; k < l->length; ++k) {
             if (IsNonTextByte(l->text[k])) {
                 continue;
             }
-            bool marked = (AttrToBack(l->attrs[k]) & kind) != 0;
+            bool marked = (back(l->attrs[k]) & kind) != 0;
             if (marked && !inRun) {
                 ++runs;
             }
@@ -969,48 +1057,106 @@ int CFormatControl::CountMarkedRuns(int kind) const {
 }
 
 void CFormatControl::CollectMarkedRuns(std::vector<uint32_t>& ranges, int kind) const {
-    ranges.assign(1, 0);
-    bool inRun = false;
-    uint32_t last = 0;
+    std::vector<uint32_t>* out[1] = {&ranges};
+    int kinds[1] = {kind};
+    CollectRuns(out, kinds);
+}
+
+void CFormatControl::CollectRuns(std::span<std::vector<uint32_t>*> out,
+                                 std::span<const int> kinds) const {
+    const size_t n = std::min(out.size(), kinds.size());
+    bool inRun[4] = {};
+    uint32_t counts[4] = {};
+    int wanted = 0;
+    for (size_t i = 0; i < n; ++i) {
+        out[i]->assign(1, 0);
+        wanted |= kinds[i];
+    }
+    // No attribute word of the text carries these kinds: nothing to walk.
+    if ((AttrToBack(m_attrUnion) & wanted) == 0) {
+        return;
+    }
+    uint16_t lastAttr = 0;
+    int lastBack = AttrToBack(0);
+    int allKinds = 0;
+    for (size_t i = 0; i < n; ++i) {
+        allKinds |= kinds[i];
+    }
+    bool anyRun = false;
     for (const FormatLine* l : m_lines) {
-        for (int k = l->indent; k < l->length; ++k) {
-            if (IsNonTextByte(l->text[k])) {
+        const uint8_t* t = l->text;
+        const uint16_t* a = l->attrs;
+        const int length = l->length;
+        const uint32_t base = l->textPos - static_cast<uint32_t>(l->indent);
+        for (int k = l->indent; k < length; ++k) {
+            if (!anyRun && (lastBack & allKinds) == 0) {
+                // Unmarked text goes by in a tight loop.
+                while (k < length && (a[k] == lastAttr || IsNonTextByte(t[k]))) {
+                    ++k;
+                }
+                if (k >= length) {
+                    break;
+                }
+            }
+            if (IsNonTextByte(t[k])) {
                 continue;
             }
-            uint32_t pos = l->textPos + static_cast<uint32_t>(k - l->indent);
-            bool marked = (AttrToBack(l->attrs[k]) & kind) != 0;
-            if (marked) {
-                if (!inRun) {
-                    ranges.push_back(pos);
-                    ranges.push_back(pos);
-                    ++ranges[0];
-                }
-                last = pos;
-                ranges.back() = last;
+            if (a[k] != lastAttr) {
+                lastAttr = a[k];
+                lastBack = AttrToBack(lastAttr);
             }
-            inRun = marked;
+            anyRun = false;
+            for (size_t i = 0; i < n && i < 4; ++i) {
+                bool marked = (lastBack & kinds[i]) != 0;
+                if (marked) {
+                    uint32_t pos = base + static_cast<uint32_t>(k);
+                    if (!inRun[i]) {
+                        out[i]->push_back(pos);
+                        out[i]->push_back(pos);
+                        ++counts[i];
+                    } else {
+                        out[i]->back() = pos;
+                    }
+                }
+                inRun[i] = marked;
+                anyRun = anyRun || marked;
+            }
         }
+    }
+    for (size_t i = 0; i < n && i < 4; ++i) {
+        (*out[i])[0] = counts[i];
     }
 }
 
 void CFormatControl::MarkRuns(std::span<const uint32_t> ranges, uint16_t bits) {
-    RangeSweep sweep(ranges);
-    if (sweep.Empty() || bits == 0) {
+    if (bits == 0) {
         return;
     }
+    const auto merged = MergedRanges(ranges);
+    if (!merged.empty()) {
+        m_attrUnion |= bits;
+    }
+    size_t next = 0;
     for (FormatLine* l : m_lines) {
+        if (next >= merged.size()) {
+            break;
+        }
         if (l->length <= l->indent) {
             continue;
         }
-        uint32_t first = l->textPos;
-        uint32_t last = l->textPos + static_cast<uint32_t>(l->length - l->indent - 1);
-        if (sweep.Misses(first, last)) {
-            continue;
+        const uint32_t base = l->textPos - static_cast<uint32_t>(l->indent);
+        const uint32_t first = l->textPos;
+        const uint32_t last = base + static_cast<uint32_t>(l->length - 1);
+        while (next < merged.size() && merged[next].second < first) {
+            ++next;
         }
-        for (int k = l->indent; k < l->length; ++k) {
-            uint32_t pos = l->textPos + static_cast<uint32_t>(k - l->indent);
-            if (sweep.Contains(pos) && !IsNonTextByte(l->text[k])) {
-                l->attrs[k] |= bits;
+        for (size_t r = next; r < merged.size() && merged[r].first <= last; ++r) {
+            int from = static_cast<int>(std::max(merged[r].first, first) - base);
+            int to = static_cast<int>(std::min(merged[r].second, last) - base);
+            for (int k = from; k <= to; ++k) {
+                if (!IsNonTextByte(l->text[k])) {
+                    l->attrs[k] |= bits;
+                }
             }
         }
     }
@@ -1473,6 +1619,7 @@ void CFormatControl::DoubleClick(int x, int y) {
     }
     int start = IsBreakChar(l->text[col]) ? col + 1 : col;
     ClearSelectionKeepAnchors();
+    m_attrUnion |= SetSelected(0, true);
     int k = start;
     while (k < l->length && !IsNonTextByte(l->text[k]) && !IsBreakChar(l->text[k])) {
         l->attrs[k] = SetSelected(l->attrs[k], true);

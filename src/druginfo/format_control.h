@@ -205,6 +205,8 @@ protected:
     // Selects font number for layout or drawing with the fall-backs to font 0 and the window font.
     bool SelectScreenFont(CTextDevice& device, int number);
     void MarkRuns(std::span<const uint32_t> ranges, uint16_t bits);
+    // CollectMarkedRuns for up to four kinds in one pass over the lines.
+    void CollectRuns(std::span<std::vector<uint32_t>*> out, std::span<const int> kinds) const;
     void MoveAnchorsTo(PackedPos pos, PackedPos before);
     // The wait cursor, screen layout, the range test of scrolling.
     int m_topLine = 0;
@@ -239,6 +241,9 @@ private:
     bool m_anchorReset = true;
 
     std::vector<FormatSearchTerm> m_searchTerms;
+    // Every bit that any attribute word of the lines may carry. Attribute decoders read bits
+    // independently, so a kind missing from the decoded union is on no character.
+    uint16_t m_attrUnion = 0;
 };
 
 } // namespace qla

@@ -263,8 +263,9 @@ bool CFormatDrugControl::KeepMarksAround(const std::function<bool()>& layout) {
     std::vector<uint32_t> highlights;
     std::vector<uint32_t> hits;
     try {
-        CollectMarkedRuns(highlights, 2);
-        CollectMarkedRuns(hits, 4);
+        std::vector<uint32_t>* out[2] = {&highlights, &hits};
+        const int kinds[2] = {2, 4};
+        CollectRuns(out, kinds);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cmath>
+#include <string>
 
 namespace qla {
 
@@ -39,14 +40,39 @@ QFont CQtFontCache::MakeFont(const FontSpec& spec) {
     font.setUnderline(spec.underline);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferNoShaping);
+    // Full hinting gives whole-pixel advances: glyphs stay crisp and a string's width is exactly
+    // the sum of its characters' advances, which is what the layout adds up.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
 const CQtFontCache::Entry& CQtFontCache::Get(const FontSpec& spec, QPaintDevice* device) {
+    if (spec.key == 0) {
+        // A description from no font set: known by its contents.
+        std::string name = spec.face + "/" + std::to_string(spec.height) + "/" +
+                           std::to_string(spec.weight) + (spec.italic ? "i" : "") +
+                           (spec.underline ? "u" : "");
+        auto found = m_unkeyed.find(name);
+        if (found != m_unkeyed.end()) {
+            return *found->second;
+        }
+        auto entry = Make(spec, device);
+        const Entry& result = *entry;
+        m_unkeyed.emplace(std::move(name), std::move(entry));
+        return result;
+    }
     auto it = m_entries.find(spec.key);
     if (it != m_entries.end()) {
         return *it->second;
     }
+    auto entry = Make(spec, device);
+    const Entry& result = *entry;
+    m_entries.emplace(spec.key, std::move(entry));
+    return result;
+}
+
+std::unique_ptr<CQtFontCache::Entry> CQtFontCache::Make(const FontSpec& spec,
+                                                        QPaintDevice* device) {
     auto entry = std::make_unique<Entry>();
     entry->font = MakeFont(spec);
     entry->metrics.emplace(entry->font, device);
@@ -56,9 +82,7 @@ const CQtFontCache::Entry& CQtFontCache::Get(const FontSpec& spec, QPaintDevice*
     }
     entry->height = m.height();
     entry->ascent = m.ascent();
-    const Entry& result = *entry;
-    m_entries.emplace(spec.key, std::move(entry));
-    return result;
+    return entry;
 }
 
 CQtFontCache& CQtFontCache::Shared() {
@@ -86,7 +110,12 @@ bool CQtTextDevice::SelectFont(const FontSpec& font) {
     if (font.face.empty()) {
         return false;
     }
-    m_current = &m_cache->Get(font, m_metrics);
+    Recent& recent = m_recent[font.key % m_recent.size()];
+    if (recent.entry == nullptr || recent.key != font.key) {
+        recent.entry = &m_cache->Get(font, m_metrics);
+        recent.key = font.key;
+    }
+    m_current = recent.entry;
     return true;
 }
 
@@ -102,7 +131,12 @@ int CQtTextDevice::TextExtent(std::string_view text) const {
     if (!m_current) {
         return 0;
     }
-    return m_current->metrics->horizontalAdvance(Latin1(text));
+    // Unshaped, unkerned text with whole-pixel advances: Qt's width of the string is this sum.
+    int width = 0;
+    for (char c : text) {
+        width += m_current->advances[static_cast<uint8_t>(c)];
+    }
+    return width;
 }
 
 QColor CQtTextDevice::ToQColor(FormatColor c) {

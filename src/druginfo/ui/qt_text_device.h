@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 class QPainter;
@@ -30,8 +31,11 @@ public:
 
     // The font for spec, measured on device (null: the screen) when first made.
     const Entry& Get(const FontSpec& spec, QPaintDevice* device = nullptr);
-    void Clear() { m_entries.clear(); }
-    size_t Size() const { return m_entries.size(); }
+    void Clear() {
+        m_entries.clear();
+        m_unkeyed.clear();
+    }
+    size_t Size() const { return m_entries.size() + m_unkeyed.size(); }
 
     static CQtFontCache& Shared();
     // The QFont for a description: pixel sizes, no kerning, so that the advances of single
@@ -39,7 +43,10 @@ public:
     static QFont MakeFont(const FontSpec& spec);
 
 private:
+    static std::unique_ptr<Entry> Make(const FontSpec& spec, QPaintDevice* device);
+
     std::unordered_map<uint32_t, std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<std::string, std::unique_ptr<Entry>> m_unkeyed;
 };
 
 // A text device over Qt: measures with QFontMetrics on a paint device (the widget or the printer,
@@ -75,6 +82,14 @@ private:
     QPainter* m_painter;
     CQtFontCache* m_cache;
     const CQtFontCache::Entry* m_current = nullptr;
+    // The fonts this device selected lately, by key: most texts switch between a few fonts.
+    struct Recent {
+        uint32_t key = 0;
+        const CQtFontCache::Entry* entry = nullptr;
+    };
+    std::array<Recent, 32> m_recent{};
+    int m_dpiX = 96;
+    int m_dpiY = 96;
     FormatColor m_textColor = 0;
     std::array<int, 256> m_noAdvances{};
     std::function<QPixmap(int)> m_icons;
