@@ -52,6 +52,7 @@ struct Product {
     std::string label;        // strength and short form as the trees show them after the name
     std::vector<int> classes; // indices into SourceData::classes
     bool branded = false;
+    std::string nameKey; // drug name and label upper-cased, the order under a class
 };
 
 std::string EntryLabel(const std::string& name, const std::string& strength,
@@ -93,6 +94,7 @@ Tree BuildNameTree(const std::vector<Product>& products, const std::vector<bool>
         std::string text;
         int kind;
         const Product* p;
+        std::string key; // the text upper-cased, as the find operations compare it
     };
     std::vector<Item> items;
     for (std::size_t i = 0; i < products.size(); ++i) {
@@ -100,16 +102,17 @@ Tree BuildNameTree(const std::vector<Product>& products, const std::vector<bool>
             continue;
         }
         const Product& p = products[i];
-        items.push_back({p.genericName + p.label, te::kGenericDrug, &p});
+        items.push_back({p.genericName + p.label, te::kGenericDrug, &p, {}});
         if (p.branded) {
-            items.push_back({p.name + p.label, te::kNamedDrug, &p});
+            items.push_back({p.name + p.label, te::kNamedDrug, &p, {}});
         }
     }
+    for (Item& item : items) {
+        item.key = Upper(item.text);
+    }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        const std::string ua = Upper(a.text);
-        const std::string ub = Upper(b.text);
-        if (ua != ub) {
-            return ua < ub;
+        if (a.key != b.key) {
+            return a.key < b.key;
         }
         return a.p->drug != b.p->drug ? a.p->drug < b.p->drug : a.kind > b.kind;
     });
@@ -174,9 +177,7 @@ Tree BuildClassTree(const SourceData& source, const std::vector<Product>& produc
             addClasses(childClasses[static_cast<std::size_t>(c)], level + 1);
             auto list = drugs[static_cast<std::size_t>(c)];
             std::stable_sort(list.begin(), list.end(), [](const Product* a, const Product* b) {
-                const std::string ua = Upper(a->name + a->label);
-                const std::string ub = Upper(b->name + b->label);
-                return ua != ub ? ua < ub : a->drug < b->drug;
+                return a->nameKey != b->nameKey ? a->nameKey < b->nameKey : a->drug < b->drug;
             });
             for (const Product* p : list) {
                 tree.entries.push_back(
@@ -192,14 +193,15 @@ Tree BuildClassTree(const SourceData& source, const std::vector<Product>& produc
 
 std::vector<std::uint16_t> TextOrder(const Tree& tree, bool classesOnly) {
     std::vector<std::uint16_t> order;
+    std::vector<std::string> keys(tree.texts.size());
     for (std::size_t i = 1; i < tree.entries.size(); ++i) {
         if (!classesOnly || te::Kind(tree.entries[i]) == te::kClass) {
             order.push_back(static_cast<std::uint16_t>(i + 1));
+            keys[i] = Upper(tree.texts[i]);
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) {
-        return Upper(tree.texts[a - 1u]) < Upper(tree.texts[b - 1u]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint16_t a, std::uint16_t b) { return keys[a - 1u] < keys[b - 1u]; });
     return order;
 }
 
@@ -476,6 +478,7 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
             const std::string& ft = form.second->text;
             const std::string shortForm = ft.substr(0, ft.find('%'));
             p.label = EntryLabel("", sp.strength, shortForm);
+            p.nameKey = Upper(p.name + p.label);
             for (const std::string& id : sp.classes.empty() ? g.classes : sp.classes) {
                 p.classes.push_back(classIndex.at(id));
             }
