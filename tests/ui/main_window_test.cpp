@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace qla;
@@ -210,6 +211,26 @@ private Q_SLOTS:
         frame.RebuildToolbar();
         QVERIFY(!bar->isHidden());
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+
+        // Tooltips on and off.
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto tipShown = [&] {
+            QToolTip::hideText();
+            QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+            auto* help = bar->widgetForAction(frame.Action(ID_QUELLORA_HELP));
+            QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), help->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(help, &event);
+            return QToolTip::isVisible() && !QToolTip::text().isEmpty();
+        };
+        QVERIFY(tipShown());
+        store.WriteProfileInt("General", "tooltip", 0);
+        frame.RebuildToolbar();
+        QVERIFY(!tipShown());
+        store.WriteProfileInt("General", "tooltip", 1);
+        frame.RebuildToolbar();
+        QVERIFY(tipShown());
+        QToolTip::hideText();
 
         // Linking the health dictionary adds its button before Help.
         QTemporaryDir dictionary;

@@ -285,7 +285,6 @@ void CMainFrame::RebuildToolbar() {
             new QToolBar(QString::fromLatin1(LoadStringOr(215, "Main toolbar").c_str()), this);
         m_toolBar->setObjectName(QStringLiteral("mainToolbar"));
         m_toolBar->setIconSize(QSize(24, 24));
-        m_toolBar->installEventFilter(this);
         addToolBar(Qt::TopToolBarArea, m_toolBar);
     }
     m_toolBar->clear();
@@ -295,6 +294,9 @@ void CMainFrame::RebuildToolbar() {
             m_toolBar->addSeparator();
         } else if (QAction* action = Action(id)) {
             m_toolBar->addAction(action);
+            if (QWidget* button = m_toolBar->widgetForAction(action)) {
+                button->installEventFilter(this);
+            }
         }
     }
     m_toolBar->setToolButtonStyle(icons && text ? Qt::ToolButtonTextUnderIcon
@@ -306,7 +308,7 @@ void CMainFrame::RebuildToolbar() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // With tooltips turned off the toolbar's buttons show none.
     if (event->type() == QEvent::ToolTip && !m_tooltips && m_toolBar &&
-        (watched == m_toolBar || m_toolBar->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        m_toolBar->isAncestorOf(qobject_cast<QWidget*>(watched))) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
