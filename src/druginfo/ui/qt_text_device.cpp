@@ -155,7 +155,7 @@ void CQtTextDevice::DrawText(int x, int y, std::string_view text, TextAlign alig
     int baseline = align == TextAlign::Baseline ? y : y + m_current->ascent;
     QString s = Latin1(text);
     if (opaque) {
-        int width = m_current->metrics->horizontalAdvance(s);
+        int width = TextExtent(text);
         m_painter->fillRect(QRect(x, baseline - m_current->ascent, width, m_current->height),
                             ToQColor(back));
     }
