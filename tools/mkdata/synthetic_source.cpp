@@ -223,16 +223,17 @@ SourceData MakeSyntheticSource(int productCount, unsigned seed) {
         }
         d.generics.push_back(std::move(gen));
     }
-    // Interaction monographs, each between a few drugs and a wider group.
+    // Interaction monographs, each between a few drugs and a wider group, so that a drug has
+    // some fifteen interacting partners on average, as in a full reference.
     const int monographs = std::min(499, generics / 3 + 1);
     for (int m = 1; m <= monographs; ++m) {
         SourceInteraction in;
         in.id = "m" + std::to_string(m);
         in.number = m;
-        for (int i = w.Between(1, 3); i > 0; --i) {
+        for (int i = w.Between(1, 6); i > 0; --i) {
             in.drugs.push_back("g" + std::to_string(w.Between(0, generics - 1)));
         }
-        for (int i = w.Between(1, 20); i > 0; --i) {
+        for (int i = w.Between(5, 60); i > 0; --i) {
             in.partners.push_back("g" + std::to_string(w.Between(0, generics - 1)));
         }
         in.reference = "p. " + std::to_string(w.Between(10, 900));
