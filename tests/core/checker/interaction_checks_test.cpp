@@ -178,6 +178,30 @@ TEST(CheckCombinationsFor, NameInsideAnEarlierNameIsNotListed) {
     EXPECT_EQ(out.find("\\m0\\f1\\rBetacor\\f0"), std::string::npos);
 }
 
+// A partner named by two pairs is listed under each pair's monograph, but only once under a
+// monograph both pairs share.
+TEST(CheckCombinationsFor, PartnerOfSeveralPairsIsListedPerMonograph) {
+    CCheckerData data;
+    std::uint16_t key = data.AddClinicalKey();
+    std::uint16_t partner = data.AddClinicalKey();
+    std::uint16_t drug = data.AddDrug("Omnix", "Omnix", "", "Tablet", key);
+    data.AddToClassTree(data.AddDrug("Betacor", "Betacor", "", "Tablet", partner));
+    auto& w = data.Interactions();
+    std::uint16_t first = w.AddMaster(6);
+    std::uint16_t second = w.AddMaster(6);
+    std::uint16_t third = w.AddMaster(4);
+    w.SetInteractions(key, {{partner, first}, {partner, second}, {partner, third}});
+    ASSERT_TRUE(data.Open());
+
+    CFakeProgressMonitor progress;
+    std::string out;
+    EXPECT_EQ(CheckCombinationsFor(progress, data.Tables(), drug, out), 2);
+    const std::string listed = "\\m0\\f1\\rBetacor\\f0";
+    EXPECT_EQ(out, std::string(text::kCombinationsIntroFor) +
+                       F(text::kInteractWith, {"Omnix Tablet"}) + listed + Refs("") + listed +
+                       Refs(""));
+}
+
 // One set of four conditions gives each severity class its entry text; class 3 is passed over.
 // The contraindicated drug is the same whichever order the two drugs are listed in.
 TEST(CheckDiseases, WritesOneEntryPerMatchInBothDirections) {
