@@ -266,6 +266,17 @@ private Q_SLOTS:
         QCOMPARE(store.GetProfileInt("MAINWIN", "bottom", 0), 560);
         QCOMPARE(store.GetProfileInt("MAINWIN", "show", 0), 5);
 
+        // The toolbar comes back where the user docked it.
+        {
+            CMainFrame frame(store, true);
+            frame.addToolBar(Qt::LeftToolBarArea, frame.MainToolBar());
+            frame.close();
+        }
+        {
+            CMainFrame frame(store, true);
+            QCOMPARE(frame.toolBarArea(frame.MainToolBar()), Qt::LeftToolBarArea);
+        }
+
         // Nothing saved: the window opens maximised.
         CMemorySettingsStore empty;
         CMainFrame fresh(empty, true);

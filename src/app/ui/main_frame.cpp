@@ -95,6 +95,7 @@ CMainFrame::CMainFrame(CSettingsStore& store, bool multimediaInstalled, QWidget*
     BuildMenus();
     RegisterFrameCommands();
     RebuildToolbar();
+    RestoreBarState();
     statusBar()->showMessage(QStringLiteral("Ready"));
     UpdateCommandStates();
 }
@@ -359,7 +360,21 @@ void CMainFrame::ComeForward() {
     Q_EMIT cameForward();
 }
 
+// The toolbar's docking place is kept beside the toolbar options, under "General".
+void CMainFrame::SaveBarState() {
+    m_store.WriteProfileString(kBarStateSection, kBarStateKey,
+                               saveState().toBase64().toStdString());
+}
+
+void CMainFrame::RestoreBarState() {
+    std::string saved = m_store.GetProfileString(kBarStateSection, kBarStateKey, "");
+    if (!saved.empty()) {
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    SaveBarState();
     SavePlacement();
     event->accept();
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <string_view>
 
 class QAction;
 class QMdiArea;
@@ -44,6 +45,12 @@ public:
     void ApplyPlacement(const SWindowPlacement& placement);
     // Writes the main window's placement to "MAINWIN".
     void SavePlacement();
+
+    // The toolbar's docking state, written when the window closes and read when it is made.
+    void SaveBarState();
+    void RestoreBarState();
+    static constexpr std::string_view kBarStateSection = "General-Summary";
+    static constexpr std::string_view kBarStateKey = "state";
 
     // Brings the main window to the front, restored if minimised (another copy asked for it).
     void ComeForward();
