@@ -227,6 +227,13 @@ void CFormatControl::SetMargins(int left, int right, int top, int bottom) {
     }
 }
 
+void CFormatControl::StoreMargins(int left, int right, int top, int bottom) {
+    m_left = left;
+    m_right = right;
+    m_top = top;
+    m_bottom = bottom;
+}
+
 void CFormatControl::Resize(int clientWidth, int clientHeight) {
     if (Host().SkipResize()) {
         return;

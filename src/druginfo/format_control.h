@@ -112,6 +112,9 @@ public:
     bool HasText() const { return !m_lines.empty(); }
     void Relayout();
     void SetMargins(int left, int right, int top, int bottom);
+    // The margins alone, with no new layout: printing sets its own for a pass and puts the
+    // screen's back afterwards.
+    void StoreMargins(int left, int right, int top, int bottom);
     int LeftMargin() const { return m_left; }
     int RightMargin() const { return m_right; }
     int TopMargin() const { return m_top; }
@@ -138,6 +141,8 @@ public:
     void PageDown();
     void ScrollTo(int line);
     void SetTopLine(int line);
+    // The first line a page is printed from; any line of the text.
+    void SetPrintTopLine(int line) { m_topLine = std::clamp(line, 0, std::max(0, LineCount())); }
     // Text position of a column of a line: column - indent + the line's text position.
     uint32_t TextPosition(int line, int column) const;
 

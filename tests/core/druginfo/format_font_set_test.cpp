@@ -120,6 +120,16 @@ TEST(FormatPrintLayout, UsesPrintFontsAndNoteWidths) {
     EXPECT_EQ(drawn[1].y, 14 - 9); // raised by 0.6 of font 16's 16 pixels
     EXPECT_EQ(drawn[2].x, 28 + 14);
     EXPECT_FALSE(drawn[2].opaque);
+
+    // A page that starts on the last line: its baseline counts from the page's first line.
+    f.control.StoreMargins(5, 0, 100, 0);
+    f.control.SetPrintTopLine(2);
+    f.control.SetPrintSections(0xFFFF);
+    printer.ClearDrawn();
+    ASSERT_TRUE(f.control.PrintLine(printer, 2));
+    ASSERT_EQ(printer.Texts().size(), 1u);
+    EXPECT_EQ(printer.Texts()[0].x, 5);
+    EXPECT_EQ(printer.Texts()[0].y, 100 + 13);
 }
 
 } // namespace
