@@ -224,7 +224,7 @@ SourceData MakeSyntheticSource(int productCount, unsigned seed) {
         d.generics.push_back(std::move(gen));
     }
     // Interaction monographs, each between a few drugs and a wider group, so that a drug has
-    // some fifteen interacting partners on average, as in a full reference.
+    // some fifteen interacting partners on average in the largest sets, as in a full reference.
     const int monographs = std::min(499, generics / 3 + 1);
     for (int m = 1; m <= monographs; ++m) {
         SourceInteraction in;
