@@ -25,11 +25,12 @@ void PutU32At(std::string& out, std::size_t offset, std::uint32_t v) {
     }
 }
 
+// A field without its NUL gives up its last byte, so what is read always fits the field again.
 std::string GetText(std::span<const char> bytes, std::size_t offset, std::size_t field) {
     const char* start = bytes.data() + offset;
-    const void* nul = std::memchr(start, '\0', field);
+    const void* nul = std::memchr(start, '\0', field - 1);
     std::size_t length =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : field;
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : field - 1;
     return std::string(start, length);
 }
 

@@ -69,6 +69,14 @@ TEST(SearchResultsFile, CutsTextsToTheirFields) {
     std::string bytes = file.Encode();
     EXPECT_EQ(std::strlen(bytes.data() + 8), 259u);
     EXPECT_EQ(std::strlen(bytes.data() + 270), 49u);
+
+    // A term field filled to its end without its NUL reads as what a save can write back.
+    std::string full = SearchResultsFile().Encode();
+    std::memset(full.data() + 270, 'b', 50);
+    SearchResultsFile read;
+    ASSERT_TRUE(SearchResultsFile::Decode(full, read));
+    EXPECT_EQ(read.terms[0], std::string(49, 'b'));
+    EXPECT_EQ(read.terms[1], "");
 }
 
 class SearchResultsFileTest : public testing::Test {
