@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -37,7 +38,8 @@ private:
         return process;
     }
 
-    // The first copy is up once it listens and has written its first-start settings.
+    // The first copy is up once its event loop answers a come-forward request: everything start-up
+    // writes is written by then.
     bool WaitUntilRunning(const test::CTestFolders& folders, QProcess& process) {
         CSingleInstance probe(folders.Runtime());
         QElapsedTimer timer;
@@ -46,9 +48,17 @@ private:
             if (process.state() != QProcess::Running) {
                 return false;
             }
-            if (QFileInfo::exists(probe.ServerPath()) &&
-                ReadAll(folders.SettingsFile()).contains("program_data")) {
-                return true;
+            QLocalSocket socket;
+            socket.connectToServer(probe.ServerPath());
+            if (socket.waitForConnected(200)) {
+                socket.write(CSingleInstance::kRequest);
+                QByteArray answer;
+                while (!answer.contains('\n') && socket.waitForReadyRead(5000)) {
+                    answer += socket.readAll();
+                }
+                if (answer == CSingleInstance::kAnswer) {
+                    return true;
+                }
             }
             QTest::qWait(50);
         }
@@ -110,10 +120,9 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(paths.LockPath()));
 
         auto next = Start(folders);
-        // It runs on instead of ending as a second copy would...
-        QTest::qWait(1500);
-        QCOMPARE(next->state(), QProcess::Running);
-        // ...and answers the copies after it.
+        // It answers requests, as only the running copy does...
+        QVERIFY(WaitUntilRunning(folders, *next));
+        // ...and the copies after it come to it.
         auto later = Start(folders);
         QVERIFY(later->waitForFinished(10000));
         QCOMPARE(later->exitCode(), 0);
