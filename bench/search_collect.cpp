@@ -6,7 +6,8 @@
 // to get the comparison; without it only the collection is measured. The data set is made once
 // with the data compiler's synthetic generator and kept in the system's temporary folder.
 //
-// At the end the program prints the collection's time as a ratio of each ripgrep run.
+// At the end the program prints the fastest single run of each and the collection's time as a
+// ratio of each ripgrep run's.
 
 #include "app/progress_monitor.h"
 #include "data/drug_database.h"
@@ -43,6 +44,20 @@ public:
     void SetStatus(std::string_view) override {}
     void AppendStatus(std::string_view) override {}
 };
+
+// The fastest single iteration of each benchmark, in seconds: on a busy machine the minimum is
+// the figure least disturbed by other work.
+std::map<std::string, double>& Fastest() {
+    static std::map<std::string, double> fastest;
+    return fastest;
+}
+
+void NoteTime(const char* name, double seconds) {
+    auto [it, added] = Fastest().emplace(name, seconds);
+    if (!added && seconds < it->second) {
+        it->second = seconds;
+    }
+}
 
 struct DataSet {
     std::string folder;
@@ -112,9 +127,14 @@ void BM_Collection(benchmark::State& state) {
     CNullProgress progress;
     std::size_t hits = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         qla::CSearchEngine engine(db);
         bool found = engine.RunSearch(criteria, progress);
         benchmark::DoNotOptimize(found);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        NoteTime("collection", seconds);
         hits = 0;
         for (std::uint8_t h : criteria.Hits(qla::Searcher::BulkText, 1)) {
             hits += h;
@@ -124,7 +144,7 @@ void BM_Collection(benchmark::State& state) {
 }
 
 // Runs ripgrep once per iteration, output to /dev/null, and times the wall clock.
-void RunRipgrep(benchmark::State& state, std::vector<std::string> args) {
+void RunRipgrep(benchmark::State& state, const char* name, std::vector<std::string> args) {
     const DataSet& set = GetDataSet();
     if (!set.ok) {
         state.SkipWithError("no data set");
@@ -154,55 +174,42 @@ void RunRipgrep(benchmark::State& state, std::vector<std::string> args) {
             state.SkipWithError("ripgrep failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        NoteTime(name, seconds);
     }
     posix_spawn_file_actions_destroy(&actions);
 }
 
 void BM_RipgrepThreeWords(benchmark::State& state) {
-    RunRipgrep(state, {"-j1", "-c", "-i", "-w", "-e", kTerms[0], "-e", kTerms[1], "-e", kTerms[2]});
+    RunRipgrep(state, "rg three words",
+               {"-j1", "-c", "-i", "-w", "-e", kTerms[0], "-e", kTerms[1], "-e", kTerms[2]});
 }
 
 void BM_RipgrepOneLiteral(benchmark::State& state) {
-    RunRipgrep(state, {"-j1", "-c", "-i", "-F", kTerms[0]});
+    RunRipgrep(state, "rg one literal", {"-j1", "-c", "-i", "-F", kTerms[0]});
 }
 
-BENCHMARK(BM_Collection)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RipgrepThreeWords)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_RipgrepOneLiteral)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-// Keeps each run's real time per iteration so the ratios can be printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_Collection)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_RipgrepThreeWords)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_RipgrepOneLiteral)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto find = [&](const char* prefix) -> double {
-        for (const auto& [name, time] : reporter.times) {
-            if (name.rfind(prefix, 0) == 0) {
-                return time;
-            }
-        }
-        return 0;
+    benchmark::RunSpecifiedBenchmarks();
+    const auto& fastest = Fastest();
+    auto get = [&](const char* name) {
+        auto it = fastest.find(name);
+        return it == fastest.end() ? 0.0 : it->second * 1000;
     };
-    double collection = find("BM_Collection");
-    double words = find("BM_RipgrepThreeWords");
-    double literal = find("BM_RipgrepOneLiteral");
+    double collection = get("collection");
+    double words = get("rg three words");
+    double literal = get("rg one literal");
     if (collection > 0 && words > 0 && literal > 0) {
+        std::printf("fastest: collection %.1f ms, rg three words %.1f ms, rg one literal %.1f ms\n",
+                    collection, words, literal);
         std::printf("collection / rg three words: %.2f\n", collection / words);
         std::printf("collection / rg one literal: %.2f\n", collection / literal);
     }

@@ -8,6 +8,7 @@
 #include "search/record_block_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <new>
 
@@ -18,6 +19,42 @@ namespace {
 constexpr std::string_view kMinMaxIntro = "minimum/maximum adult daily dose:";
 constexpr std::string_view kAllergyIntro = "this drug may cause an allergic reaction in patients "
                                            "with a history of sensitivity to the following:  ";
+
+// A short text of a loaded table as the database copies it out: up to its NUL, at most 200
+// characters, but without the copy.
+std::string_view TableText(CRecordFileSet* set, std::uint16_t n) {
+    if (!set || n == 0) {
+        return {};
+    }
+    std::span<const char> bytes = set->GetRecordBytes(n);
+    if (!bytes.data()) {
+        return {};
+    }
+    std::size_t length = ::strnlen(bytes.data(), bytes.size());
+    return {bytes.data(), length < 200 ? length : 200};
+}
+
+// The database's text of a tree entry, appended; the drug entries, which are nearly all of a
+// related list, are built here from the loaded tables without the database's copies.
+void AppendEntryText(CDrugDatabase& db, std::uint32_t id, std::string& out) {
+    const unsigned kind = DrugIdKindOf(id);
+    if (kind != kKindDrugByGeneric && kind != kKindDrugByName) {
+        out += db.GetEntryText(id);
+        return;
+    }
+    DrugRecord record;
+    db.GetDrugRecord(DrugIdNumber(id), record);
+    out += TableText(db.GetTable(CatalogueTable::Names),
+                     kind == kKindDrugByGeneric ? record.genericName : record.name);
+    out += ' ';
+    std::string_view strength = TableText(db.GetTable(CatalogueTable::Strengths), record.strength);
+    if (!strength.empty()) {
+        out += strength;
+        out += ' ';
+    }
+    std::string_view form = TableText(db.GetTable(CatalogueTable::Forms), record.form);
+    out += form.substr(0, form.find('%'));
+}
 
 CWordMatcher::Mode ModeOf(const CSearchCriteria& criteria, int n) {
     if (criteria.IsWholeWord(n)) {
@@ -366,7 +403,7 @@ void CSearchEngine::RunRelated(Prepared& prepared, CProgressMonitor& monitor) {
                 if (!m_scratch.empty()) {
                     m_scratch += "\\r"; // one name per line, as the drug text lists them
                 }
-                m_scratch += m_db.GetEntryText(entry);
+                AppendEntryText(m_db, entry, m_scratch);
             }
             known = m_scratch.empty()
                         ? (kKnown | kEmpty)

@@ -65,3 +65,78 @@ TEST(TrailingParenthesis, IsCutUnlessItOpensTheText) {
 
 } // namespace
 } // namespace qla
+
+namespace qla {
+namespace {
+
+// The matcher as the word tests read, one occurrence after another with std::string_view::find,
+// to hold the fast scanner to.
+bool ReferenceMatch(std::string_view text, std::string_view term, CWordMatcher::Mode mode) {
+    if (text.empty() || term.empty()) {
+        return false;
+    }
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto alnum = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    for (std::size_t p = text.find(term); p != std::string_view::npos;
+         p = text.find(term, p + term.size())) {
+        bool start = p == 0 || !letter(text[p - 1]) ||
+                     (p >= 2 && text[p - 2] == '\\' &&
+                      std::string_view("rRwW").find(text[p - 1]) != std::string_view::npos);
+        bool end = p + term.size() == text.size() || !alnum(text[p + term.size()]);
+        bool passes = mode == CWordMatcher::Mode::Anywhere ||
+                      (mode == CWordMatcher::Mode::Prefix && start) ||
+                      (mode == CWordMatcher::Mode::Suffix && end) ||
+                      (mode == CWordMatcher::Mode::WholeWord && start && end);
+        if (passes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(WordMatch, AgreesWithTheWordTestsOnRandomTexts) {
+    // A small alphabet makes near-misses, overlaps and line codes common; texts run past the
+    // sixteen places the scanner takes at a time.
+    const std::string alphabet = "aab \\r1(";
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const CWordMatcher::Mode modes[] = {CWordMatcher::Mode::WholeWord, CWordMatcher::Mode::Prefix,
+                                        CWordMatcher::Mode::Suffix, CWordMatcher::Mode::Anywhere};
+    int matched = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(next() % 120, ' ');
+        for (char& c : text) {
+            c = alphabet[next() % alphabet.size()];
+        }
+        std::string term(1 + next() % 4, ' ');
+        for (char& c : term) {
+            c = "ab1"[next() % 3];
+        }
+        CWordMatcher::Mode mode = modes[next() % 4];
+        bool expected = ReferenceMatch(text, term, mode);
+        matched += expected;
+        ASSERT_EQ(CWordMatcher(term, mode).Match(text), expected)
+            << "text \"" << text << "\" term \"" << term << "\" mode " << static_cast<int>(mode);
+    }
+    EXPECT_GT(matched, 1000); // the rounds hold both outcomes
+    EXPECT_LT(matched, 19000);
+}
+
+TEST(LowerCase, ChangesOnlyAsciiCapitals) {
+    std::string text;
+    for (int c = 0; c < 256; ++c) {
+        text.push_back(static_cast<char>(c));
+    }
+    std::string lower(text.size(), '\0');
+    LowerCaseInto(text.data(), text.size(), lower.data());
+    for (int c = 0; c < 256; ++c) {
+        int want = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+        EXPECT_EQ(static_cast<unsigned char>(lower[static_cast<std::size_t>(c)]), want) << c;
+    }
+}
+
+} // namespace
+} // namespace qla
