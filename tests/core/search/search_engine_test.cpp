@@ -99,6 +99,12 @@ TEST_F(SearchEngineTest, ExtraSearchersMatchTheirOwnTexts) {
     EXPECT_TRUE(m_criteria.HasHit(Searcher::RelatedDrugs, 1, m_data.aspirin));
     EXPECT_TRUE(m_criteria.HasHit(Searcher::RelatedDrugs, 1, m_data.aspirinate));
     EXPECT_FALSE(m_criteria.HasHit(Searcher::RelatedDrugs, 1, m_data.penicillin));
+    // The related names are the tree entries' texts: name, strength and short form.
+    EXPECT_TRUE(Run("aspirin 325 mg tablet", kSearchRelated));
+    EXPECT_TRUE(m_criteria.HasHit(Searcher::RelatedDrugs, 1, m_data.aspirinate));
+    EXPECT_TRUE(Run("aspirinate capsule", kSearchRelated));
+    EXPECT_FALSE(m_criteria.HasHit(Searcher::RelatedDrugs, 1, m_data.aspirin));
+    EXPECT_TRUE(m_criteria.HasHit(Searcher::RelatedDrugs, 1, m_data.aspirinate));
 }
 
 TEST(MinMaxSearchText, WritesDosesAndUnits) {
