@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
     auto placement = qla::ReadMainWindowPlacement(store, qla::settings::kShowNormal);
     if (takeScreenshot) {
         // Pictures of the window keep one size, whatever the screen: never maximised.
+        if (!placement.move) {
+            frame.resize(qla::CMainFrame::kDefaultWidth, qla::CMainFrame::kDefaultHeight);
+        }
         placement.maximise = false;
         placement.show = qla::settings::kShowNormal;
     }

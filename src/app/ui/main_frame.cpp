@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 namespace qla {
@@ -82,7 +83,16 @@ CMainFrame::CMainFrame(CSettingsStore& store, bool multimediaInstalled, QWidget*
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(QStringLiteral("Quellora 4.5"));
     setWindowIcon(QIcon(QStringLiteral(":/quellora.svg")));
-    resize(kDefaultWidth, kDefaultHeight);
+    // The size and place a restored window takes before any placement was saved: centred, and
+    // no bigger than the screen.
+    QSize size(kDefaultWidth, kDefaultHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() * 9 / 10);
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+    } else {
+        resize(size);
+    }
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
