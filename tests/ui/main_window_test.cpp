@@ -354,6 +354,12 @@ private Q_SLOTS:
         frame.MainToolBar()->render(&sharp);
         const QDir shots(qEnvironmentVariable("QLA_SCREENSHOT_DIR"));
         QVERIFY(sharp.save(shots.filePath(QStringLiteral("main_toolbar_2x.png"))));
+        // The File menu as it drops down, with its disabled commands.
+        QMenu* fileMenu = FindMenu(frame.menuBar(), QStringLiteral("&File"));
+        fileMenu->popup(frame.mapToGlobal(QPoint(0, frame.menuBar()->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+        QVERIFY(fileMenu->grab().save(shots.filePath(QStringLiteral("main_menu_file.png"))));
+        fileMenu->hide();
         // The program's icon as a desktop shows it, small and large.
         QIcon icon(QStringLiteral(":/quellora.svg"));
         QVERIFY(!icon.isNull());
