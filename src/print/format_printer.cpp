@@ -602,7 +602,8 @@ void CFormatPrinter::PrintNotes(PrintSettings& settings) {
     const int availWidth = surface->PageWidth() - left - right;
 
     bool started = ok && surface->StartDocument(kPrintDocumentName);
-    ok = started && SelectPrintFont(0) && surface->StartPage() && DrawHeader();
+    ok =
+        started && SelectPrintFont(0) && surface->StartPage() && DrawHeader() && SelectPrintFont(0);
     int y = top;
     auto place = [&](const std::string& line) {
         y += m_surface->FontHeight();
@@ -611,7 +612,8 @@ void CFormatPrinter::PrintNotes(PrintSettings& settings) {
             if (!DrawFooter(m_page) || !surface->EndPage()) {
                 return false;
             }
-            if (!surface->StartPage() || !SelectPrintFont(0) || !DrawHeader()) {
+            // The header leaves its own font selected.
+            if (!surface->StartPage() || !DrawHeader() || !SelectPrintFont(0)) {
                 return false;
             }
             y = top;

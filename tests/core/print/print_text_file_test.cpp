@@ -62,9 +62,13 @@ TEST(PrintTextFile, SectionTextRunsToTheNextSectionCode) {
         bool found;
         std::string text;
     } const cases[] = {
-        {0, true, "Names\r\n"}, {1, true, "One bold"}, // the first code naming 1 wins; "\sb" ends
-                                                       // it
-        {3, true, "Three"},     {10, true, "Ten"},     {2, false, ""}, {25, false, ""},
+        {0, true, "Names\r\n"},
+        {1, true, "One bold"}, // the first code naming 1 wins; "\sb" ends
+                               // it
+        {3, true, "Three"},
+        {10, true, "Ten"},
+        {2, false, ""},
+        {25, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
