@@ -197,6 +197,11 @@ void BM_FormatLayout600(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
     }
     state.counters["lines"] = f.control.LineCount();
+    int height = 0;
+    for (int n = 0; n < f.control.LineCount(); ++n) {
+        height += f.control.LineHeight(n);
+    }
+    state.counters["height_px"] = height;
     SetCounters(state, f.markup.size());
 }
 BENCHMARK(BM_FormatLayout600)->Unit(benchmark::kMillisecond);
@@ -209,7 +214,7 @@ void BM_QTextDocumentLayout600(benchmark::State& state) {
         QSizeF size = f.document.documentLayout()->documentSize();
         benchmark::DoNotOptimize(size);
     }
-    state.counters["lines"] = f.document.documentLayout()->documentSize().height() / 17.0;
+    state.counters["height_px"] = f.document.documentLayout()->documentSize().height();
     SetCounters(state, f.markup.size());
 }
 BENCHMARK(BM_QTextDocumentLayout600)->Unit(benchmark::kMillisecond);

@@ -364,9 +364,17 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
     uint16_t fillAttr = 0;
     // The character classes and the attribute word are asked once, not per character.
     std::array<bool, 256> breakChar;
+    // What the tight run of ordinary characters needs to know of a byte, in one lookup.
+    constexpr uint8_t kBreakClass = 1;
+    constexpr uint8_t kStopClass = 2; // a code, the end, or the skipped byte 0x80
+    std::array<uint8_t, 256> charClass;
     for (int c = 0; c < 256; ++c) {
         breakChar[c] = IsBreakChar(static_cast<uint8_t>(c));
+        charClass[c] = breakChar[c] ? kBreakClass : 0;
     }
+    charClass['\\'] |= kStopClass;
+    charClass[0] |= kStopClass;
+    charClass[0x80] |= kStopClass;
     int attrFont = -1, attrBack = -1, attrText = -1;
     uint16_t attrWord = 0;
 
@@ -610,26 +618,29 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                 const uint8_t* const src = text;
                 const int limitWidth = width;
                 const bool wrapOff = noWrap;
-                const bool* const breaks = breakChar.data();
+                const uint8_t* const classes = charClass.data();
+                // The line may take characters while it holds fewer than this many, before
+                // the width is looked at; and never more than the line limit.
+                const int freeUpTo = wrapOff ? kFormatLineLimit : 20;
                 int lx = x;
                 int nb = 0;
                 int lc = count;
-                int bc = breakCol;
-                size_t bi = breakIndex;
+                const int lc0 = count;
+                int bc = -1;
                 size_t j = i;
                 for (;;) {
                     uint8_t ch = src[j];
-                    if (ch == '\\' || ch == 0 || ch == 0x80) {
+                    uint8_t cls = classes[ch];
+                    if (cls & kStopClass) {
                         break;
                     }
-                    if (!(lc < 20 || (lc < kFormatLineLimit && (wrapOff || lx < limitWidth)))) {
+                    if (lc >= freeUpTo && (lc >= kFormatLineLimit || lx >= limitWidth)) {
                         break;
                     }
                     lx += advances[ch];
-                    if (breaks[ch]) {
+                    if (cls & kBreakClass) {
                         bc = lc;
                         ++nb;
-                        bi = j;
                     }
                     lineText[lc] = ch;
                     lineAttrs[lc] = word;
@@ -640,8 +651,10 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                     lineBreaks += nb;
                     x = lx;
                     count = lc;
-                    breakCol = bc;
-                    breakIndex = bi;
+                    if (bc >= 0) {
+                        breakCol = bc;
+                        breakIndex = i + static_cast<size_t>(bc - lc0);
+                    }
                     raise(fontHeight);
                     i = j;
                     continue;
