@@ -1,0 +1,132 @@
+#include "core/data/fixture_db.h"
+#include "data/drug_database.h"
+#include "data/file_utils.h"
+#include "druginfo/annotation_notes.h"
+#include "druginfo/drug_info.h"
+#include "druginfo/user_store.h"
+#include "print/print_text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using qla::test::CTempDir;
+
+struct QlaResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class DrugInfoCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.File("data"));
+        std::filesystem::create_directories(dir.File("user"));
+        bool written = false;
+        fixture = qla::test::WriteFixtureCatalogue(dir.File("data"), &written);
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(db.Open(dir.File("data"), nullptr));
+    }
+
+    QlaResult Qla(const std::string& args) {
+        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' --data '" + dir.File("data") +
+                              "' --user-data '" + dir.File("user") + "' " + args + " >'" +
+                              dir.File("out") + "' 2>'" + dir.File("err") + "'";
+        QlaResult run;
+        int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        qla::ReadFileBytes(dir.File("out"), run.out);
+        qla::ReadFileBytes(dir.File("err"), run.err);
+        return run;
+    }
+
+    std::string Markup(std::uint16_t drug) {
+        qla::CDrugInfo info(db);
+        std::string out;
+        EXPECT_TRUE(info.LoadDrugInfo(drug));
+        EXPECT_TRUE(info.BuildDrugText(out));
+        return out;
+    }
+
+    CTempDir dir;
+    qla::test::FixtureCatalogue fixture{};
+    qla::CDrugDatabase db;
+};
+
+TEST_F(DrugInfoCommandTest, DrugTextIsTheMarkupByteForByte) {
+    QlaResult run = Qla("drug-text 1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Markup(fixture.brandex));
+    EXPECT_NE(run.out.back(), '\n');
+
+    struct {
+        const char* args;
+        int status;
+    } const failures[] = {
+        {"drug-text 3", 1},  // empty related list
+        {"drug-text 4", 1},  // no monograph
+        {"drug-text 99", 1}, // no such drug
+        {"drug-text", 2},    {"drug-text x", 2}, {"drug-text 70000", 2},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.args);
+        QlaResult bad = Qla(f.args);
+        EXPECT_EQ(bad.status, f.status);
+        EXPECT_TRUE(bad.out.empty());
+    }
+}
+
+TEST_F(DrugInfoCommandTest, PlainTextIsThePrintedTextFile) {
+    const std::string markup = Markup(fixture.brandex);
+    const std::string label = db.FormatDrugLabel(fixture.brandex);
+    struct {
+        const char* args;
+        std::uint16_t sections;
+    } const cases[] = {
+        {"plain-text 1", 0xFFFF},
+        {"plain-text 1 --sections 0x0A", 0x000A},
+        {"plain-text 1 --sections 260", 260},
+        {"plain-text 1 --sections 0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        QlaResult run = Qla(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, qla::DrugTextFile(label, markup, c.sections));
+    }
+    QlaResult uses = Qla("plain-text 1 --sections 2");
+    EXPECT_EQ(uses.out, label + "\r\n Uses:\r\nRelieves mild pain.\r\n\r\n \r\n\r\n");
+
+    EXPECT_EQ(Qla("plain-text 1 --sections 0x10000").status, 2);
+    EXPECT_EQ(Qla("plain-text 1 --sections").status, 2);
+    EXPECT_EQ(Qla("plain-text 3").status, 1);
+}
+
+TEST_F(DrugInfoCommandTest, PlainTextAppendsTheNote) {
+    const std::string expected =
+        qla::DrugTextFile(db.FormatDrugLabel(fixture.brandex), Markup(fixture.brandex), 0x0002);
+    // No store yet: nothing is appended and none is made.
+    QlaResult none = Qla("plain-text 1 --sections 2 --notes");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, expected);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("user/USER.DAT")));
+
+    {
+        qla::CUserStore store;
+        ASSERT_TRUE(qla::OpenUserStore(store, dir.File("user/USER.DAT")));
+        ASSERT_TRUE(qla::SaveNote(store, fixture.brandex, "Ask about\r\nrefills.", true));
+    }
+    QlaResult run = Qla("plain-text 1 --sections 2 --notes");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected + "\r\nNotes:\r\nAsk about  refills.\r\n");
+    EXPECT_EQ(Qla("plain-text 1 --sections 2").out, expected);
+    EXPECT_EQ(Qla("plain-text 2 --sections 2 --notes").out.find("Notes:"), std::string::npos);
+}
+
+} // namespace
