@@ -43,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string term(reinterpret_cast<const char*>(data + 2), termLength);
     std::string text(reinterpret_cast<const char*>(data + 2 + termLength), size - 2 - termLength);
+    // The matcher reads the text without case; the plain reading gets it lower-cased.
+    std::string lowerText = text;
     qla::LowerCaseInto(term.data(), term.size(), term.data());
-    qla::LowerCaseInto(text.data(), text.size(), text.data());
-    if (qla::CWordMatcher(term, mode).Match(text) != Reference(text, term, mode)) {
+    qla::LowerCaseInto(lowerText.data(), lowerText.size(), lowerText.data());
+    if (qla::CWordMatcher(term, mode).Match(text) != Reference(lowerText, term, mode)) {
         std::abort();
     }
     return 0;

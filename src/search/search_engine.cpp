@@ -242,14 +242,10 @@ void CSearchEngine::Finish(CSearchCriteria& criteria, Searcher searcher, bool fo
 }
 
 unsigned CSearchEngine::MatchBits(const Prepared& prepared, std::string_view text) {
-    if (m_lower.size() < text.size()) {
-        m_lower.resize(text.size());
-    }
-    LowerCaseInto(text.data(), text.size(), m_lower.data());
-    std::string_view lower(m_lower.data(), text.size());
+    // The matchers read the text without case, so the record needs no lower-cased copy.
     unsigned bits = 0;
     for (std::size_t i = 0; i < kTermCount; ++i) {
-        if (prepared.active[i] && prepared.matchers[i].Match(lower)) {
+        if (prepared.active[i] && prepared.matchers[i].Match(text)) {
             bits |= 1u << i;
         }
     }

@@ -87,8 +87,7 @@ private:
     bool m_cancelled = false;
     bool m_outOfMemory = false;
     bool m_hadSectionIndex = false;
-    std::vector<char> m_lower; // the record being matched, lower-cased; reused for every record
-    std::string m_scratch;     // a record text the searcher builds
+    std::string m_scratch; // a record text the searcher builds
     std::vector<std::uint16_t> m_related;
 };
 

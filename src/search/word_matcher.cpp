@@ -7,7 +7,7 @@ namespace qla {
 namespace {
 
 // How common each lower-case byte is in English drug texts, roughly (higher is more common); the
-// scanner looks for the term's least common byte first so that memchr stops less often.
+// scanner looks for the term's least common byte first so that it stops at fewer places.
 int Commonness(unsigned char c) {
     static constexpr std::string_view kByFrequency = " etaoinsrhldcumfpgwybvkxjqz";
     std::size_t at = kByFrequency.find(static_cast<char>(c));
@@ -15,6 +15,20 @@ int Commonness(unsigned char c) {
         return 0;
     }
     return static_cast<int>(kByFrequency.size() - at);
+}
+
+inline unsigned char Fold(unsigned char c) {
+    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// Whether the text at p spells the lower-case term in any case.
+inline bool FoldedEquals(const char* p, const std::string& term) {
+    for (std::size_t i = 0; i < term.size(); ++i) {
+        if (Fold(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(term[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool StartPasses(std::string_view text, std::size_t p) {
@@ -38,6 +52,7 @@ bool EndPasses(std::string_view text, std::size_t end) {
 }
 
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define QLA_SEARCH_VECTORS 1
 // Sixteen bytes at a time through the compiler's portable vector types (SSE2, NEON or plain
 // registers, whatever the target has).
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
@@ -48,10 +63,13 @@ inline Bytes16 Load16(const char* p) {
     return v;
 }
 
-inline bool AnySet(Bytes16 mask, std::uint64_t& low, std::uint64_t& high) {
-    std::memcpy(&low, &mask, 8);
-    std::memcpy(&high, reinterpret_cast<const char*>(&mask) + 8, 8);
-    return (low | high) != 0;
+// The places of a block where the text byte, folded, equals want.
+inline Bytes16 FoldedEqual(Bytes16 v, unsigned char want) {
+    if (static_cast<unsigned char>(want - 'a') < 26) {
+        // Setting bit 5 turns only the capital of the same letter into want.
+        return (v | static_cast<unsigned char>(0x20)) == want;
+    }
+    return v == want;
 }
 #endif
 
@@ -59,7 +77,7 @@ inline bool AnySet(Bytes16 mask, std::uint64_t& low, std::uint64_t& high) {
 
 void LowerCaseInto(const char* text, std::size_t count, char* out) {
     std::size_t i = 0;
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#ifdef QLA_SEARCH_VECTORS
     for (; i + 16 <= count; i += 16) {
         Bytes16 v = Load16(text + i);
         Bytes16 upper = (v - static_cast<unsigned char>('A')) < 26;
@@ -68,13 +86,12 @@ void LowerCaseInto(const char* text, std::size_t count, char* out) {
     }
 #endif
     for (; i < count; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        unsigned char upper = static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0;
-        out[i] = static_cast<char>(c | upper);
+        out[i] = static_cast<char>(Fold(static_cast<unsigned char>(text[i])));
     }
 }
 
 CWordMatcher::CWordMatcher(std::string_view term, Mode mode) : m_term(term), m_mode(mode) {
+    LowerCaseInto(m_term.data(), m_term.size(), m_term.data());
     int best = 1 << 30;
     for (std::size_t i = 0; i < m_term.size(); ++i) {
         int commonness = Commonness(static_cast<unsigned char>(m_term[i]));
@@ -91,56 +108,39 @@ std::size_t CWordMatcher::Find(std::string_view text, std::size_t from) const {
         return std::string_view::npos;
     }
     const char* base = text.data();
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (length >= 2) {
+    const auto anchorByte = static_cast<unsigned char>(m_term[m_anchor]);
+    std::size_t p = from;
+#ifdef QLA_SEARCH_VECTORS
+    {
         // Sixteen candidate places at a time: a place is worth comparing only when both the
         // term's rarest byte and its last byte stand where they should.
         const std::size_t second = m_anchor == length - 1 ? 0 : length - 1;
-        const Bytes16 wantAnchor = Bytes16{} + static_cast<unsigned char>(m_term[m_anchor]);
-        const Bytes16 wantSecond = Bytes16{} + static_cast<unsigned char>(m_term[second]);
-        std::size_t p = from;
+        const auto secondByte = static_cast<unsigned char>(m_term[second]);
         for (; p + 16 + length - 1 <= text.size(); p += 16) {
-            Bytes16 mask = (Load16(base + p + m_anchor) == wantAnchor) &
-                           (Load16(base + p + second) == wantSecond);
-            std::uint64_t low = 0;
-            std::uint64_t high = 0;
-            if (!AnySet(mask, low, high)) {
-                continue;
-            }
+            Bytes16 mask = FoldedEqual(Load16(base + p + m_anchor), anchorByte) &
+                           FoldedEqual(Load16(base + p + second), secondByte);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &mask, sizeof halves);
             for (int half = 0; half < 2; ++half) {
-                std::uint64_t bits = half == 0 ? low : high;
+                std::uint64_t bits = halves[half];
                 while (bits) {
                     // Each place that qualifies is a whole 0xFF byte of the mask.
                     const int k = __builtin_ctzll(bits) / 8;
                     std::size_t at = p + static_cast<std::size_t>(half * 8 + k);
-                    if (std::memcmp(base + at, m_term.data(), length) == 0) {
+                    if (FoldedEquals(base + at, m_term)) {
                         return at;
                     }
                     bits &= ~(0xFFull << (k * 8));
                 }
             }
         }
-        from = p;
-        if (from > text.size() - length) {
-            return std::string_view::npos;
-        }
     }
 #endif
-    const char anchorByte = m_term[m_anchor];
-    // The anchor of a match at p sits at p + m_anchor, and p runs from `from` to size - length.
-    const char* scan = base + from + m_anchor;
-    const char* last = base + (text.size() - length) + m_anchor;
-    while (scan <= last) {
-        const void* hit = std::memchr(scan, anchorByte, static_cast<std::size_t>(last - scan) + 1);
-        if (!hit) {
-            return std::string_view::npos;
+    for (; p + length <= text.size(); ++p) {
+        if (Fold(static_cast<unsigned char>(base[p + m_anchor])) == anchorByte &&
+            FoldedEquals(base + p, m_term)) {
+            return p;
         }
-        const char* anchor = static_cast<const char*>(hit);
-        const char* start = anchor - m_anchor;
-        if (std::memcmp(start, m_term.data(), length) == 0) {
-            return static_cast<std::size_t>(start - base);
-        }
-        scan = anchor + 1;
     }
     return std::string_view::npos;
 }

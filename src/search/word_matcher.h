@@ -22,7 +22,9 @@ inline bool IsSearchAlnum(unsigned char c) {
 void LowerCaseInto(const char* text, std::size_t count, char* out);
 
 // One search term prepared for matching: the lower-case term and which ends of a word the match
-// must sit on. Built once per search and run on every record's lower-cased text.
+// must sit on. Built once per search and run on every record's text. Matching folds the text's
+// capitals as it goes, which gives what matching the lower-cased text gives without a pass to
+// lower-case it (only A-Z fold, and the word tests treat both cases alike).
 class CWordMatcher {
 public:
     enum class Mode { WholeWord, Prefix, Suffix, Anywhere };
@@ -34,7 +36,7 @@ public:
     const std::string& Term() const { return m_term; }
     Mode GetMode() const { return m_mode; }
 
-    // Whether the lower-case text holds the term at a place that passes the word tests.
+    // Whether the text, read without case, holds the term at a place that passes the word tests.
     bool Match(std::string_view text) const;
 
 private:
@@ -43,7 +45,7 @@ private:
 
     std::string m_term;
     Mode m_mode = Mode::WholeWord;
-    // The rarest byte of the term in ordinary text and where it sits, to scan for first.
+    // Where the term's rarest byte in ordinary text sits, to scan for first.
     std::size_t m_anchor = 0;
 };
 

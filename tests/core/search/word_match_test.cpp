@@ -97,7 +97,8 @@ bool ReferenceMatch(std::string_view text, std::string_view term, CWordMatcher::
 TEST(WordMatch, AgreesWithTheWordTestsOnRandomTexts) {
     // A small alphabet makes near-misses, overlaps and line codes common; texts run past the
     // sixteen places the scanner takes at a time.
-    const std::string alphabet = "aab \\r1(";
+    // Capitals too: the matcher reads the text without case, the plain reading lower-cased.
+    const std::string alphabet = "aAbB \\rRW1(";
     std::uint32_t seed = 12345;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -116,7 +117,9 @@ TEST(WordMatch, AgreesWithTheWordTestsOnRandomTexts) {
             c = "ab1"[next() % 3];
         }
         CWordMatcher::Mode mode = modes[next() % 4];
-        bool expected = ReferenceMatch(text, term, mode);
+        std::string lower = text;
+        LowerCaseInto(lower.data(), lower.size(), lower.data());
+        bool expected = ReferenceMatch(lower, term, mode);
         matched += expected;
         ASSERT_EQ(CWordMatcher(term, mode).Match(text), expected)
             << "text \"" << text << "\" term \"" << term << "\" mode " << static_cast<int>(mode);
