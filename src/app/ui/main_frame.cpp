@@ -1,9 +1,12 @@
 #include "app/ui/main_frame.h"
 
+#include "app/ui/common_frame.h"
+#include "app/ui/qla_app.h"
 #include "app/ui/ui_resources.h"
 
 #include "app/command_table.h"
 #include "app/dictionary_link.h"
+#include "app/drug_item.h"
 #include "app/settings_keys.h"
 #include "app/string_table.h"
 #include "app/window_placement.h"
@@ -17,16 +20,22 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace qla {
 
 namespace s = settings;
 
 namespace {
+
+constexpr int kMsgCannotOpenWindow = 154;
+constexpr int kMsgCannotOpenList = 155;
 
 QString Text(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -144,9 +153,13 @@ void CMainFrame::BuildActions() {
         action->setEnabled(false);
         const int id = command.id;
         connect(action, &QAction::triggered, this, [this, id] {
-            auto it = m_commands.find(id);
-            if (it != m_commands.end() && it->run && it->action->isEnabled()) {
-                it->run();
+            // The active child answers first, then the frame and the application.
+            if (CCommonFrame* child = ActiveChild(); child && child->HandlesCommand(id)) {
+                child->RunCommand(id);
+            } else if (auto it = m_commands.find(id);
+                       it != m_commands.end() && it->run && it->action->isEnabled()) {
+                Handler run = it->run;
+                run();
             }
             UpdateCommandStates();
         });
@@ -206,13 +219,24 @@ void CMainFrame::SetCommandHandler(int id, Handler run, EnableRule enabled) {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    for (auto& state : m_commands) {
+    CCommonFrame* child = ActiveChild();
+    for (auto it = m_commands.begin(); it != m_commands.end(); ++it) {
+        SCommandState& state = *it;
         if (!state.action) {
             continue;
         }
-        bool on = state.run && (!state.enabled || state.enabled());
+        bool on = false;
+        if (child && child->HandlesCommand(it.key())) {
+            on = child->IsCommandEnabled(it.key());
+        } else {
+            on = state.run && (!state.enabled || state.enabled());
+        }
         state.action->setEnabled(on);
     }
+}
+
+CCommonFrame* CMainFrame::ActiveChild() const {
+    return qobject_cast<CCommonFrame*>(m_mdiArea->activeSubWindow());
 }
 
 bool CMainFrame::HasActiveChild() const {
@@ -387,6 +411,101 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     SaveBarState();
     SavePlacement();
     event->accept();
+}
+
+QRect CMainFrame::DefaultChildRect() const {
+    QRect area = m_mdiArea->viewport()->rect();
+    if (area.width() < 100 || area.height() < 100) {
+        area = QRect(0, 0, kDefaultWidth - 40, kDefaultHeight - 150);
+    }
+    // Each new window steps down and right by a caption's height, starting over near the
+    // corner once the steps would push it out of sight.
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 6;
+    int width = std::max(CCommonFrame::kMinimumWidth, area.width() * 3 / 4);
+    int height = std::max(240, area.height() * 3 / 4);
+    int count = static_cast<int>(m_mdiArea->subWindowList().size());
+    int room =
+        std::max(1, std::min((area.width() - width) / step, (area.height() - height) / step));
+    int offset = (count % (room + 1)) * step;
+    return QRect(offset, offset, width, height);
+}
+
+bool CMainFrame::ActivateWindowByTitle(const QString& title) {
+    CQlaApp* app = CQlaApp::Instance();
+    if (!app) {
+        return false;
+    }
+    for (CCommonFrame* frame : app->ChildFrames()) {
+        if (frame->windowTitle() == title) {
+            frame->ActivateChild();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::OpenDrugInformation(const DrugItem& item) {
+    CQlaApp* app = CQlaApp::Instance();
+    if (!app) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!ActivateWindowByTitle(QString::fromLocal8Bit(item.title.c_str()))) {
+        m_pendingItem = &item;
+        SChildRequest request;
+        request.kind = kFrameDrugInfo;
+        request.item = &item;
+        CCommonFrame* made = app->MakeChild(request);
+        app->CreateAndFill(made, 0, QString(), kMsgCannotOpenWindow);
+        m_pendingItem = nullptr;
+    }
+    QApplication::restoreOverrideCursor();
+    UpdateCommandStates();
+}
+
+void CMainFrame::PostOpenDrugInformation(const DrugItem& item) {
+    QMetaObject::invokeMethod(
+        this, [this, item] { OpenDrugInformation(item); }, Qt::QueuedConnection);
+}
+
+bool CMainFrame::CloseAllChildren() {
+    CQlaApp* app = CQlaApp::Instance();
+    if (!app) {
+        return false;
+    }
+    while (!app->ChildFrames().empty()) {
+        CCommonFrame* frame = app->ChildFrames().front();
+        if (frame->QueryClose() == kQueryCloseCancel) {
+            return true;
+        }
+        frame->DestroyFrame();
+        // DestroyFrame always leaves the list; guard against a window that would not.
+        if (!app->ChildFrames().empty() && app->ChildFrames().front() == frame) {
+            app->UnregisterChildFrame(frame);
+        }
+    }
+    return false;
+}
+
+void CMainFrame::OpenDrugList() {
+    CQlaApp* app = CQlaApp::Instance();
+    if (!app) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int found = 0;
+    for (CCommonFrame* frame : app->ChildFrames()) {
+        if (frame->windowTitle().startsWith(QStringLiteral("Drug List - Sort")) && ++found == 2) {
+            frame->ActivateChild();
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+    }
+    SChildRequest request;
+    request.kind = kFrameDrugList;
+    app->CreateAndFill(app->MakeChild(request), 0, QString(), kMsgCannotOpenList);
+    QApplication::restoreOverrideCursor();
+    UpdateCommandStates();
 }
 
 } // namespace qla

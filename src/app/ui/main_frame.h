@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
 #include <string_view>
@@ -15,6 +16,8 @@ class QToolBar;
 
 namespace qla {
 
+class CCommonFrame;
+struct DrugItem;
 struct SWindowPlacement;
 
 // The program's main window: the MDI area that holds every child window, the main menu, the
@@ -52,6 +55,25 @@ public:
     static constexpr std::string_view kBarStateSection = "General-Summary";
     static constexpr std::string_view kBarStateKey = "state";
 
+    // The active child window, or null.
+    CCommonFrame* ActiveChild() const;
+    // Where a new child window goes when it has no place of its own: a cascade step below the
+    // last, at a size that suits the MDI area.
+    QRect DefaultChildRect() const;
+    // Opens a drug information window for the item, or activates the one open under its title.
+    void OpenDrugInformation(const DrugItem& item);
+    // Queued form (private message 33473): the item is copied and opened once the caller's
+    // event is done.
+    void PostOpenDrugInformation(const DrugItem& item);
+    // The item a drug information window being made reads; null otherwise.
+    const DrugItem* PendingDrugItem() const { return m_pendingItem; }
+    // Activates the child whose caption is exactly title (restored when minimised).
+    bool ActivateWindowByTitle(const QString& title);
+    // Asks each child in list order whether it may close and closes it; true when one refused.
+    bool CloseAllChildren();
+    // Open Drug List: a general drug list window, at most two of them.
+    void OpenDrugList();
+
     // Brings the main window to the front, restored if minimised (another copy asked for it).
     void ComeForward();
 
@@ -85,6 +107,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QHash<int, SCommandState> m_commands;
+    const DrugItem* m_pendingItem = nullptr;
 };
 
 } // namespace qla

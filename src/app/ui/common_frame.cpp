@@ -1,0 +1,236 @@
+#include "app/ui/common_frame.h"
+
+#include "app/desktop_model.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qla_app.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
+
+namespace qla {
+
+CCommonFrame::CCommonFrame(int kind, QWidget* parent) : QMdiSubWindow(parent), m_kind(kind) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(kMinimumWidth);
+    // Activation gives the focus back to the window's main control once the event is done.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, &CCommonFrame::PostRestoreFocus);
+}
+
+CCommonFrame::~CCommonFrame() {
+    // A window deleted without going through close (its opener gave up on it, or the main
+    // window went first) still leaves the list.
+    if (CQlaApp* app = CQlaApp::Instance()) {
+        app->UnregisterChildFrame(this);
+    }
+}
+
+void CCommonFrame::SetTitle(const QString& title) {
+    m_title = title;
+    setWindowTitle(title);
+}
+
+bool CCommonFrame::LoadFromFile(const QString& path) {
+    (void)path;
+    return true;
+}
+
+bool CCommonFrame::RestoreState(int n) {
+    CQlaApp* app = CQlaApp::Instance();
+    if (n == 0 || !app) {
+        return true;
+    }
+    SChildPlacement placement = ReadChildPlacement(app->Store(), n);
+    m_rect = QRect(placement.left, placement.top, placement.width, placement.height);
+    m_showState = placement.state;
+    return true;
+}
+
+bool CCommonFrame::SaveState(int n) {
+    CQlaApp* app = CQlaApp::Instance();
+    if (n == 0 || !app) {
+        return false;
+    }
+    SChildPlacement placement;
+    QRect rect = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+    if (!rect.isValid()) {
+        rect = geometry();
+    }
+    placement.left = rect.left();
+    placement.top = rect.top();
+    placement.width = rect.width();
+    placement.height = rect.height();
+    placement.state = isMinimized()   ? kChildShowMinimised
+                      : isMaximized() ? kChildShowMaximised
+                                      : kChildShowNormal;
+    return WriteChildPlacement(app->Store(), n, m_kind, placement);
+}
+
+bool CCommonFrame::CreateChildFrame(int index, const QString& path) {
+    m_creating = true;
+    bool loaded = path.isEmpty() ? RestoreState(index) : LoadFromFile(path);
+    if (!loaded) {
+        m_creating = false;
+        return false;
+    }
+    if (m_title.isEmpty()) {
+        m_creating = false;
+        return true;
+    }
+    CQlaApp* app = CQlaApp::Instance();
+    CMainFrame* frame = app ? app->MainFrame() : nullptr;
+    if (!frame) {
+        m_creating = false;
+        return false;
+    }
+    QMdiArea* area = frame->MdiArea();
+    QMdiSubWindow* active = area->activeSubWindow();
+    if (active && active->isMaximized()) {
+        m_showState = kChildShowMaximised;
+    }
+    if (m_rect.width() == 0 || m_rect.height() == 0) {
+        m_rect = frame->DefaultChildRect();
+    }
+    m_restoreIndex = index;
+    setWindowTitle(m_title);
+    area->addSubWindow(this);
+    m_created = true;
+    setGeometry(m_rect);
+    switch (m_showState) {
+    case kChildShowMaximised:
+        showMaximized();
+        break;
+    case kChildShowMinimised:
+        showMinimized();
+        break;
+    default:
+        show();
+        break;
+    }
+    app->RegisterChildFrame(this);
+    m_creating = false;
+    frame->UpdateCommandStates();
+    return true;
+}
+
+bool CCommonFrame::CloseFrame(bool asked) {
+    if (!asked && QueryClose() == kQueryCloseCancel) {
+        return false;
+    }
+    DestroyFrame();
+    return true;
+}
+
+void CCommonFrame::DestroyFrame() {
+    if (m_destroyed) {
+        return;
+    }
+    m_closeApproved = true;
+    if (m_created) {
+        close();
+    }
+    if (!m_destroyed) {
+        // Never created (or its close was refused by the platform): go all the same.
+        BeforeDestroy();
+        deleteLater();
+    }
+}
+
+void CCommonFrame::BeforeDestroy() {
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    if (CQlaApp* app = CQlaApp::Instance()) {
+        if (m_created) {
+            app->SaveOrDiscardChild(*this);
+        }
+        app->UnregisterChildFrame(this);
+        if (CMainFrame* frame = app->MainFrame()) {
+            QTimer::singleShot(0, frame, [frame] { frame->UpdateCommandStates(); });
+        }
+    }
+}
+
+void CCommonFrame::closeEvent(QCloseEvent* event) {
+    if (!m_closeApproved && QueryClose() == kQueryCloseCancel) {
+        event->ignore();
+        return;
+    }
+    m_closeApproved = true;
+    // The placement is taken while the window is still in the MDI area.
+    BeforeDestroy();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CCommonFrame::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        bool minimised = isMinimized();
+        if (m_wasMinimised && !minimised) {
+            PostRestoreFocus();
+        }
+        m_wasMinimised = minimised;
+    }
+}
+
+void CCommonFrame::SetCommandHandler(int id, Handler run, EnableRule enabled) {
+    m_commands.insert(id, SCommand{std::move(run), std::move(enabled)});
+    CommandStatesChanged();
+}
+
+bool CCommonFrame::RunCommand(int id) {
+    auto it = m_commands.find(id);
+    if (it == m_commands.end() || !it->run || !IsCommandEnabled(id)) {
+        return false;
+    }
+    // The handler may close this window; keep a copy so the call outlives the table.
+    Handler run = it->run;
+    run();
+    return true;
+}
+
+bool CCommonFrame::IsCommandEnabled(int id) const {
+    auto it = m_commands.find(id);
+    if (it == m_commands.end() || !it->run) {
+        return false;
+    }
+    return !it->enabled || it->enabled();
+}
+
+void CCommonFrame::CommandStatesChanged() {
+    CQlaApp* app = CQlaApp::Instance();
+    if (app && app->MainFrame() && !m_creating) {
+        app->MainFrame()->UpdateCommandStates();
+    }
+}
+
+bool CCommonFrame::IsActiveChild() const {
+    return mdiArea() && mdiArea()->activeSubWindow() == this;
+}
+
+void CCommonFrame::ActivateChild() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    if (QMdiArea* area = mdiArea()) {
+        area->setActiveSubWindow(this);
+    }
+}
+
+void CCommonFrame::PostRestoreFocus() {
+    QPointer<CCommonFrame> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            CQlaApp* app = CQlaApp::Instance();
+            if (self && app && app->ApplicationActive()) {
+                self->RestoreFocus();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace qla

@@ -1,0 +1,439 @@
+#include "app/ui/qla_app.h"
+
+#include "app/app_options.h"
+#include "app/data_paths.h"
+#include "app/desktop_model.h"
+#include "app/settings_keys.h"
+#include "app/settings_store.h"
+#include "app/string_table.h"
+#include "app/ui/common_frame.h"
+#include "app/ui/main_frame.h"
+#include "data/drug_database.h"
+#include "druginfo/bookmark_list.h"
+#include "druginfo/notes_index.h"
+#include "druginfo/topic_history.h"
+#include "druginfo/user_store.h"
+#include "lists/table_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <cstdint>
+#include <cstring>
+
+namespace qla {
+
+namespace s = settings;
+
+namespace {
+
+CQlaApp* g_app = nullptr;
+
+constexpr int kMsgMyDrugsFilter = 58;    // "My Drugs (*.QLA)|*.QLA||"
+constexpr int kMsgMyDrugsExtension = 59; // "QLA"
+constexpr int kMsgSearchFilter = 60;     // "Search Results (*.SRL)|*.SRL||"
+constexpr int kMsgSearchExtension = 61;  // "SRL"
+constexpr int kMsgInvalidList = 49;
+constexpr int kMsgCannotOpen = 154;
+constexpr int kMsgCannotOpenFile = 155;
+
+// "My Drugs (*.QLA)|*.QLA||" as a file dialog filter: "My Drugs (*.QLA)".
+QString DialogFilter(int id, const char* fallback) {
+    QString text = QString::fromLatin1(LoadStringOr(id, fallback).c_str());
+    QStringList parts = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        filters << parts[i];
+    }
+    return filters.isEmpty() ? text : filters.join(QStringLiteral(";;"));
+}
+
+// A saved search result begins with its file type word.
+bool IsSearchResultsFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QStringLiteral("SRL"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QByteArray head = file.read(2);
+    if (head.size() != 2) {
+        return false;
+    }
+    auto word = static_cast<std::uint16_t>(static_cast<unsigned char>(head[0]) |
+                                           (static_cast<unsigned char>(head[1]) << 8));
+    return word == 3;
+}
+
+} // namespace
+
+struct CQlaApp::SOwned {
+    CUserStore userStore;
+    CNotesIndex notesIndex;
+    CTopicHistory topicHistory;
+    std::unique_ptr<CBookmarkList> bookmarks = std::make_unique<CBookmarkList>();
+};
+
+CQlaApp::CQlaApp(CSettingsStore& store, CUserPrompts& prompts, CAppOptions& options,
+                 QObject* parent)
+    : QObject(parent), m_store(store), m_prompts(prompts), m_options(options),
+      m_owned(std::make_unique<SOwned>()) {
+    m_cursor = m_children.end();
+    g_app = this;
+}
+
+CQlaApp::~CQlaApp() {
+    // Windows still listed outlive the application object only as far as Qt's own deletion.
+    m_children.clear();
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+CQlaApp* CQlaApp::Instance() {
+    return g_app;
+}
+
+QString CQlaApp::UserDataFolder() const {
+    std::string folder = m_store.GetProfileString(
+        s::kPaths, s::kUserData, m_paths ? m_paths->Defaults().userData : std::string());
+    QString text = QString::fromLocal8Bit(folder.c_str());
+    while (text.size() > 1 && text.endsWith(QLatin1Char('/'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+void CQlaApp::SetDatabase(CDrugDatabase* database) {
+    m_database = database;
+    m_owned->bookmarks = database ? std::make_unique<CBookmarkList>(database->GetBookmarks())
+                                  : std::make_unique<CBookmarkList>();
+    m_owned->notesIndex = CNotesIndex(database ? DatabaseLabels(*database) : DrugLabelFn{});
+}
+
+CUserStore& CQlaApp::UserStore() {
+    return m_owned->userStore;
+}
+
+CNotesIndex& CQlaApp::NotesIndex() {
+    return m_owned->notesIndex;
+}
+
+CTopicHistory& CQlaApp::TopicHistory() {
+    return m_owned->topicHistory;
+}
+
+CBookmarkList& CQlaApp::Bookmarks() {
+    return *m_owned->bookmarks;
+}
+
+void CQlaApp::RegisterChildKind(int kind, ChildMaker make) {
+    m_makers.insert(kind, std::move(make));
+}
+
+CCommonFrame* CQlaApp::MakeChild(const SChildRequest& request) const {
+    auto it = m_makers.find(request.kind);
+    if (it == m_makers.end() || !*it) {
+        return nullptr;
+    }
+    return (*it)(request);
+}
+
+void CQlaApp::RegisterChildFrame(CCommonFrame* frame) {
+    if (frame && std::find(m_children.begin(), m_children.end(), frame) == m_children.end()) {
+        m_children.push_front(frame);
+    }
+}
+
+void CQlaApp::UnregisterChildFrame(CCommonFrame* frame) {
+    auto it = std::find(m_children.begin(), m_children.end(), frame);
+    if (it == m_children.end()) {
+        return;
+    }
+    if (m_cursor == it) {
+        ++m_cursor;
+    }
+    m_children.erase(it);
+}
+
+CCommonFrame* CQlaApp::GetFirstChildFrame() {
+    m_cursor = m_children.begin();
+    return GetNextChildFrame();
+}
+
+CCommonFrame* CQlaApp::GetNextChildFrame() {
+    if (m_cursor == m_children.end()) {
+        return nullptr;
+    }
+    CCommonFrame* frame = *m_cursor;
+    ++m_cursor;
+    return frame;
+}
+
+void CQlaApp::SaveOrDiscardChild(CCommonFrame& frame) {
+    if (!m_savingDesktop) {
+        frame.DiscardState();
+        return;
+    }
+    if (frame.SaveState(m_desktopCounter) &&
+        m_store.WriteProfileInt(s::kDesktop, s::kCount, m_desktopCounter)) {
+        ++m_desktopCounter;
+    }
+}
+
+namespace {
+
+// A broadcast walks a copy: a window may close itself while it answers.
+template <typename Fn>
+void ForEachChild(const std::list<CCommonFrame*>& children, Fn fn) {
+    std::vector<QPointer<CCommonFrame>> copy;
+    for (CCommonFrame* frame : children) {
+        copy.emplace_back(frame);
+    }
+    for (auto& frame : copy) {
+        if (frame) {
+            fn(*frame);
+        }
+    }
+}
+
+} // namespace
+
+void CQlaApp::BroadcastColoursOrFontsChanged() {
+    ForEachChild(m_children, [](CCommonFrame& f) { f.OnColoursOrFontsChanged(); });
+}
+
+void CQlaApp::BroadcastTooltipsChanged(bool on) {
+    ForEachChild(m_children, [on](CCommonFrame& f) { f.OnTooltipsChanged(on); });
+}
+
+void CQlaApp::BroadcastListFontChanged(bool big) {
+    ForEachChild(m_children, [big](CCommonFrame& f) { f.OnListFontChanged(big); });
+}
+
+void CQlaApp::BroadcastBookmarksChanged() {
+    ForEachChild(m_children, [](CCommonFrame& f) { f.RefreshBookmarks(); });
+}
+
+void CQlaApp::BroadcastNotesChanged() {
+    ForEachChild(m_children, [](CCommonFrame& f) { f.RefreshNotes(); });
+}
+
+bool CQlaApp::SameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) {
+        return false;
+    }
+    QFileInfo first(a);
+    QFileInfo second(b);
+    QString canonicalA = first.canonicalFilePath();
+    QString canonicalB = second.canonicalFilePath();
+    if (!canonicalA.isEmpty() && canonicalA == canonicalB) {
+        return true;
+    }
+    // Data copied from other systems may name the same file in another case.
+    QString left = canonicalA.isEmpty() ? QDir::cleanPath(first.absoluteFilePath()) : canonicalA;
+    QString right = canonicalB.isEmpty() ? QDir::cleanPath(second.absoluteFilePath()) : canonicalB;
+    return left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
+CCommonFrame* CQlaApp::FindWindowForFile(const QString& path, int kind) const {
+    for (CCommonFrame* frame : m_children) {
+        if (frame->Kind() != kind) {
+            continue;
+        }
+        if (kind == kFrameDrugList && !frame->IsMyDrugsList()) {
+            continue;
+        }
+        if (SameFile(frame->FilePath(), path)) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+void CQlaApp::OpenDocumentFile(const QString& path) {
+    for (int kind : {kFrameSearchResults, kFrameDrugList}) {
+        if (CCommonFrame* frame = FindWindowForFile(path, kind)) {
+            frame->ActivateChild();
+            return;
+        }
+    }
+    if (IsTableFile(path.toLocal8Bit().toStdString())) {
+        OpenMyDrugs(path, false);
+        return;
+    }
+    if (IsSearchResultsFile(path)) {
+        OpenSearchResults(path);
+        return;
+    }
+    QString text = QStringLiteral("File %1 is not a QLA save file.").arg(path);
+    ShowStartupErrorText(text, PromptIcon::None);
+}
+
+CCommonFrame* CQlaApp::CreateAndFill(CCommonFrame* frame, int index, const QString& path,
+                                     int failMessage) {
+    if (!frame) {
+        ShowStartupError(failMessage, PromptIcon::Stop);
+        return nullptr;
+    }
+    QPointer<CCommonFrame> guard(frame);
+    bool created = frame->CreateChildFrame(index, path);
+    if (created && guard && !frame->IsCreated()) {
+        delete frame; // nothing to show
+        return nullptr;
+    }
+    if (!created || !guard) {
+        bool quiet = guard && frame->ShowedOwnMessage();
+        delete guard.data();
+        if (!quiet) {
+            ShowStartupError(failMessage, PromptIcon::Stop);
+        }
+        return nullptr;
+    }
+    if (!frame->InitialUpdate()) {
+        bool quiet = guard && frame->ShowedOwnMessage();
+        if (guard) {
+            frame->DestroyFrame();
+        }
+        if (!quiet) {
+            ShowStartupError(failMessage, PromptIcon::Stop);
+        }
+        return nullptr;
+    }
+    return guard.data();
+}
+
+int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
+    QString path = givenPath;
+    if (path.isEmpty()) {
+        CCommonFrame* active = m_mainFrame ? m_mainFrame->ActiveChild() : nullptr;
+        if (active) {
+            active->OnModalStart();
+        }
+        path = QFileDialog::getOpenFileName(
+            m_mainFrame, QStringLiteral("Open 'My Drugs'"), UserDataFolder(),
+            DialogFilter(kMsgMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||"), nullptr,
+            QFileDialog::DontUseNativeDialog);
+        if (active && m_mainFrame && m_mainFrame->ActiveChild() == active) {
+            active->RestoreFocus();
+        }
+        if (path.isEmpty()) {
+            return 0;
+        }
+        (void)kMsgMyDrugsExtension;
+    }
+    if (CCommonFrame* open = FindWindowForFile(path, kFrameDrugList)) {
+        open->ActivateChild();
+        if (addCurrentDrug) {
+            open->AddDrug(m_currentDrug);
+        }
+        return 1;
+    }
+    if (!IsTableFile(path.toLocal8Bit().toStdString())) {
+        m_prompts.ShowMessage(kMsgInvalidList, PromptButtons::Ok, PromptIcon::Stop);
+        return 1;
+    }
+    SChildRequest request;
+    request.kind = kFrameDrugList;
+    request.myDrugs = true;
+    request.path = path;
+    QString folder = QFileInfo(path).absolutePath();
+    request.outsideUserFolder = !SameFile(folder, UserDataFolder());
+    CCommonFrame* frame = CreateAndFill(MakeChild(request), 0, QString(), kMsgCannotOpenFile);
+    if (frame && addCurrentDrug) {
+        frame->AddDrug(m_currentDrug);
+        frame->update();
+    }
+    return 1;
+}
+
+bool CQlaApp::NewMyDrugs(std::uint32_t addDrug) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SChildRequest request;
+    request.kind = kFrameDrugList;
+    request.myDrugs = true;
+    request.newMyDrugs = true;
+    CCommonFrame* made = MakeChild(request);
+    QApplication::restoreOverrideCursor();
+    CCommonFrame* frame = CreateAndFill(made, 0, QString(), kMsgCannotOpen);
+    if (!frame) {
+        m_newMyDrugsSucceeded = false;
+        return false;
+    }
+    if (frame->FilePath().isEmpty()) {
+        // The user cancelled naming the list.
+        frame->DestroyFrame();
+        m_newMyDrugsSucceeded = false;
+        return false;
+    }
+    m_newMyDrugsSucceeded = true;
+    QString name = frame->DocumentName();
+    if (!name.isEmpty()) {
+        frame->SetTitle(QStringLiteral("My Drugs - ") + name);
+    }
+    if (addDrug != 0) {
+        frame->AddDrug(addDrug);
+    }
+    return true;
+}
+
+int CQlaApp::OpenSearchResults(const QString& givenPath) {
+    QString path = givenPath;
+    if (path.isEmpty()) {
+        path = QFileDialog::getOpenFileName(
+            m_mainFrame, QStringLiteral("Open Search Result"), UserDataFolder(),
+            DialogFilter(kMsgSearchFilter, "Search Results (*.SRL)|*.SRL||"), nullptr,
+            QFileDialog::DontUseNativeDialog);
+        if (path.isEmpty()) {
+            return 0;
+        }
+        (void)kMsgSearchExtension;
+    }
+    if (CCommonFrame* open = FindWindowForFile(path, kFrameSearchResults)) {
+        open->ActivateChild();
+        return 1;
+    }
+    SChildRequest request;
+    request.kind = kFrameSearchResults;
+    request.path = path;
+    CCommonFrame* made = MakeChild(request);
+    if (!made) {
+        return 0;
+    }
+    QPointer<CCommonFrame> guard(made);
+    if (!made->CreateChildFrame(0, path) || !guard || !made->IsCreated()) {
+        delete guard.data();
+        return 0;
+    }
+    if (!made->InitialUpdate()) {
+        if (guard) {
+            made->DestroyFrame();
+        }
+        return 0;
+    }
+    if (guard) {
+        made->LoadAndShowResults();
+    }
+    return 1;
+}
+
+void CQlaApp::ShowStartupError(int stringId, PromptIcon icon) {
+    if (closeSplash) {
+        closeSplash();
+    }
+    m_prompts.ShowMessage(stringId, PromptButtons::Ok, icon);
+}
+
+void CQlaApp::ShowStartupErrorText(const QString& text, PromptIcon icon) {
+    if (closeSplash) {
+        closeSplash();
+    }
+    m_prompts.ShowText(text.toLocal8Bit().toStdString(), PromptButtons::Ok, icon);
+}
+
+} // namespace qla

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "app/drug_item.h"
+#include "app/frame_kind.h"
+#include "app/user_prompts.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+
+namespace qla {
+
+class CAppOptions;
+class CBookmarkList;
+class CCommonFrame;
+class CDataPaths;
+class CDrugDatabase;
+class CMainFrame;
+class CNotesIndex;
+class CSettingsStore;
+class CTopicHistory;
+class CUserStore;
+
+// What an opener asks of a window kind's maker.
+struct SChildRequest {
+    int kind = kFrameNone;
+    // Drug list windows: a My Drugs list rather than the general drug list; a new, unnamed My
+    // Drugs list that InitialUpdate names; the list file; whether that file lies outside the
+    // user-data folder.
+    bool myDrugs = false;
+    bool newMyDrugs = false;
+    QString path;
+    bool outsideUserFolder = false;
+    // Drug information windows opened from a list: the drug to show (also the main frame's
+    // pending item while the window is made). Null when restored from the desktop.
+    const DrugItem* item = nullptr;
+};
+
+// Makes the (not yet created) window object of one kind; null when it cannot.
+using ChildMaker = std::function<CCommonFrame*(const SChildRequest&)>;
+
+// The application object: what the program keeps for its whole run (settings, options,
+// database, user store, notes index, topic history, bookmarks), the child-window list, the
+// window makers by kind, and the opening of files and windows. There is one; Instance() finds it.
+class CQlaApp : public QObject {
+    Q_OBJECT
+public:
+    CQlaApp(CSettingsStore& store, CUserPrompts& prompts, CAppOptions& options,
+            QObject* parent = nullptr);
+    ~CQlaApp() override;
+
+    static CQlaApp* Instance();
+
+    CSettingsStore& Store() { return m_store; }
+    CUserPrompts& Prompts() { return m_prompts; }
+    CAppOptions& Options() { return m_options; }
+    // The data folders; null until start-up has set them.
+    CDataPaths* Paths() { return m_paths; }
+    void SetPaths(CDataPaths* paths) { m_paths = paths; }
+    // The user-data folder ("PATHS"/"user_data") with no trailing '/'.
+    QString UserDataFolder() const;
+
+    // The drug database, open from start-up to exit; null before it opened.
+    CDrugDatabase* Database() { return m_database; }
+    void SetDatabase(CDrugDatabase* database);
+    CUserStore& UserStore();
+    CNotesIndex& NotesIndex();
+    CTopicHistory& TopicHistory();
+    // The bookmark list over the database's bookmarks (its own list while there is none).
+    CBookmarkList& Bookmarks();
+
+    CMainFrame* MainFrame() { return m_mainFrame; }
+    void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+
+    // Window makers by kind. Each window's owner registers its kind once at start
+    // (InstallChildKinds); without a maker, the kind's windows cannot be opened.
+    void RegisterChildKind(int kind, ChildMaker make);
+    bool HasChildKind(int kind) const { return m_makers.contains(kind); }
+    CCommonFrame* MakeChild(const SChildRequest& request) const;
+
+    // The child-window list, newest first.
+    void RegisterChildFrame(CCommonFrame* frame);
+    void UnregisterChildFrame(CCommonFrame* frame);
+    const std::list<CCommonFrame*>& ChildFrames() const { return m_children; }
+    CCommonFrame* GetFirstChildFrame();
+    CCommonFrame* GetNextChildFrame();
+
+    // Set from the "save" option while the main window closes; child windows going meanwhile
+    // write themselves into the saved desktop.
+    bool SavingDesktop() const { return m_savingDesktop; }
+    void SetSavingDesktop(bool on) { m_savingDesktop = on; }
+    // The next desktop index a closing window takes (1 for the first saved, the newest).
+    int DesktopCounter() const { return m_desktopCounter; }
+    // SaveState(counter) and "DESKTOP"/"count" = counter for a window going while the desktop
+    // is saved; DiscardState() otherwise.
+    void SaveOrDiscardChild(CCommonFrame& frame);
+    bool DesktopSaved() const { return m_desktopSaved; }
+    void SetDesktopSaved(bool on) { m_desktopSaved = on; }
+
+    bool ApplicationActive() const { return m_active; }
+    void SetApplicationActive(bool on) { m_active = on; }
+    // The drug last selected in a window, passed on by Add To and the checker.
+    std::uint32_t CurrentDrug() const { return m_currentDrug; }
+    void SetCurrentDrug(std::uint32_t drug) { m_currentDrug = drug; }
+    bool CheckerOpen() const { return m_checkerOpen; }
+    void SetCheckerOpen(bool on) { m_checkerOpen = on; }
+    bool SearchAvailable() const { return m_searchAvailable; }
+    void SetSearchAvailable(bool on) { m_searchAvailable = on; }
+    bool NewMyDrugsSucceeded() const { return m_newMyDrugsSucceeded; }
+
+    // Broadcasts to every listed child window, in list order.
+    void BroadcastColoursOrFontsChanged();
+    void BroadcastTooltipsChanged(bool on);
+    void BroadcastListFontChanged(bool big);
+    void BroadcastBookmarksChanged();
+    void BroadcastNotesChanged();
+
+    // Opening windows and files.
+    // A saved My Drugs list or search results, by its path; an open window that shows it is
+    // activated instead. Anything else: "File %s is not a QLA save file.".
+    void OpenDocumentFile(const QString& path);
+    // Opens a My Drugs list: with an empty path after asking for one (0 when the user
+    // cancelled); with addCurrentDrug, the current drug goes into the list. 1 otherwise, even
+    // when the file could not be opened (the user was told).
+    int OpenMyDrugs(const QString& path, bool addCurrentDrug);
+    // A new My Drugs list window, named by the user; false when it was not made or not named.
+    // With a drug, the drug goes into the new list.
+    bool NewMyDrugs(std::uint32_t addDrug = 0);
+    // Saved search results: with an empty path after asking for one. 0 when cancelled or the
+    // window could not open.
+    int OpenSearchResults(const QString& path);
+    // The window that shows this file (My Drugs lists and search results), or null.
+    CCommonFrame* FindWindowForFile(const QString& path, int kind) const;
+    // Both forms of a path that name the same file compare equal, whatever their case.
+    static bool SameFile(const QString& a, const QString& b);
+
+    // Creates a made child window and fills it: CreateChildFrame, then InitialUpdate. On a
+    // failure the object is deleted, message failMessage is shown unless the window showed its
+    // own, and the answer is null. A window with nothing to show is deleted quietly (null too).
+    CCommonFrame* CreateAndFill(CCommonFrame* frame, int index, const QString& path,
+                                int failMessage);
+
+    // Messages that may come while the start-up screen is up; they close it first.
+    void ShowStartupError(int stringId, PromptIcon icon);
+    void ShowStartupErrorText(const QString& text, PromptIcon icon);
+    // Closes the start-up screen (set by whoever shows it).
+    std::function<void()> closeSplash;
+
+private:
+    CSettingsStore& m_store;
+    CUserPrompts& m_prompts;
+    CAppOptions& m_options;
+    CDrugDatabase* m_database = nullptr;
+    CDataPaths* m_paths = nullptr;
+    CMainFrame* m_mainFrame = nullptr;
+    struct SOwned;
+    std::unique_ptr<SOwned> m_owned;
+
+    QHash<int, ChildMaker> m_makers;
+    std::list<CCommonFrame*> m_children;
+    std::list<CCommonFrame*>::iterator m_cursor;
+
+    bool m_savingDesktop = false;
+    bool m_active = false;
+    bool m_desktopSaved = false;
+    bool m_checkerOpen = false;
+    bool m_searchAvailable = true;
+    bool m_newMyDrugsSucceeded = true;
+    int m_desktopCounter = 1;
+    std::uint32_t m_currentDrug = kNoCurrentDrug;
+};
+
+// Registers the makers of every window kind the program has.
+void InstallChildKinds(CQlaApp& app);
+
+} // namespace qla
