@@ -200,7 +200,6 @@ struct CSearchEngine::Prepared {
     std::array<CWordMatcher, kTermCount> matchers;
     std::array<bool, kTermCount> active = {};
     std::array<std::uint8_t*, kTermCount> hits = {};
-    std::size_t hitSize = 0;
 };
 
 CSearchEngine::CSearchEngine(CDrugDatabase& database, NoteTextFn notes)
@@ -427,7 +426,7 @@ bool CSearchEngine::RunSearch(CSearchCriteria& criteria, CProgressMonitor& monit
     criteria.ReleaseAllHits();
     monitor.SetStatus(criteria.GetStatusText());
 
-    Prepared prepared{criteria, {}, {}, {}, 0};
+    Prepared prepared{criteria, {}, {}, {}};
     for (int n = 1; n <= kTermCount; ++n) {
         auto i = static_cast<std::size_t>(n - 1);
         prepared.active[i] = criteria.HasTerm(n);
