@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace qla::mkdata {
 
@@ -24,6 +27,45 @@ bool ParseCount(const std::string& text, long long lo, long long hi, long long& 
         return false;
     }
     return used == text.size() && value >= lo && value <= hi;
+}
+
+// The edition date every compiled file carries as its modification time, so a rebuild of the
+// same data keeps the date an installed program's settings recorded for it. Noon, so the
+// calendar date is the same in every time zone the program is likely to run in.
+constexpr int kEditionYear = 2026;
+constexpr int kEditionMonth = 12;
+constexpr int kEditionDay = 1;
+
+std::filesystem::file_time_type EditionTime() {
+    std::tm noon{};
+    noon.tm_year = kEditionYear - 1900;
+    noon.tm_mon = kEditionMonth - 1;
+    noon.tm_mday = kEditionDay;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    auto seconds = std::chrono::system_clock::from_time_t(std::mktime(&noon));
+    return std::chrono::file_clock::from_sys(seconds);
+}
+
+// Stamps the files this run wrote (modified since it began) under folder with the edition date.
+void StampWrittenFiles(const std::string& folder, std::filesystem::file_time_type since) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) {
+        return;
+    }
+    const auto edition = EditionTime();
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) {
+            continue;
+        }
+        auto written = fs::last_write_time(it->path(), fileEc);
+        if (!fileEc && written >= since) {
+            fs::last_write_time(it->path(), edition, fileEc);
+        }
+    }
 }
 
 } // namespace
@@ -64,6 +106,10 @@ int RunMkdata(const std::vector<std::string>& args) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
+    // File times have a coarser grain on some file systems; a second's margin keeps every file
+    // this run writes.
+    const auto writtenSince =
+        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
     SourceData source;
     if (synthetic) {
         source = MakeSyntheticSource(static_cast<int>(synthetic), static_cast<unsigned>(seed));
@@ -84,6 +130,8 @@ int RunMkdata(const std::vector<std::string>& args) {
         }
         return 1;
     }
+    StampWrittenFiles(out, writtenSince);
+    StampWrittenFiles(media, writtenSince);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
