@@ -96,6 +96,7 @@ public:
     void SetSavingDesktop(bool on) { m_savingDesktop = on; }
     // The next desktop index a closing window takes (1 for the first saved, the newest).
     int DesktopCounter() const { return m_desktopCounter; }
+    void ResetDesktopCounter() { m_desktopCounter = 1; }
     // SaveState(counter) and "DESKTOP"/"count" = counter for a window going while the desktop
     // is saved; DiscardState() otherwise.
     void SaveOrDiscardChild(CCommonFrame& frame);
