@@ -643,11 +643,11 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                         ++nb;
                     }
                     lineText[lc] = ch;
-                    lineAttrs[lc] = word;
                     ++lc;
                     ++j;
                 }
                 if (j > i) {
+                    std::fill(lineAttrs + lc0, lineAttrs + lc, word);
                     lineBreaks += nb;
                     x = lx;
                     count = lc;
