@@ -1,0 +1,496 @@
+#include "lists/ui/splitter_frame.h"
+
+#include "app/command_table.h"
+#include "app/drug_item.h"
+#include "app/settings_keys.h"
+#include "app/settings_store.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qla_app.h"
+#include "app/user_prompts.h"
+#include "data/drug_database.h"
+#include "druginfo/bookmark_list.h"
+#include "lists/list_messages.h"
+#include "lists/tree_entry.h"
+#include "lists/ui/file_dlg.h"
+#include "lists/ui/list_icons.h"
+#include "lists/ui/preview_vw.h"
+#include "lists/ui/tree_view.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace qla {
+
+namespace te = tree_entry;
+
+namespace {
+
+std::string Local(const QString& s) {
+    QByteArray b = s.toLocal8Bit();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QString FromLocal(const std::string& s) {
+    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QIcon ToolIcon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/list/%1.svg").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+CSplitterFrame::CSplitterFrame(CListEnv env, Params params, QWidget* parent)
+    : CCommonFrame(kFrameDrugList, parent), m_env(std::move(env)), m_params(std::move(params)) {
+    if (m_env.store) {
+        m_byName = m_env.store->GetProfileInt(settings::kOptions, settings::kNameSort,
+                                              settings::kNameSortDefault) == 1;
+        m_tooltips =
+            m_env.store->GetProfileInt(settings::kGeneral, settings::kToolbarTooltip, 1) != 0;
+    }
+    UpdateCaption();
+}
+
+CSplitterFrame::~CSplitterFrame() = default;
+
+QString CSplitterFrame::ListName() const {
+    if (m_params.isNew || m_params.outsideUserFolder) {
+        return m_params.path;
+    }
+    return QFileInfo(m_params.path).fileName();
+}
+
+QString CSplitterFrame::DocumentName() const {
+    return m_params.myDrugs ? ListName() : QString();
+}
+
+void CSplitterFrame::UpdateCaption() {
+    QString title;
+    if (m_params.myDrugs) {
+        title = QStringLiteral("My Drugs - ") + ListName();
+        if (m_view && m_view->IsModified()) {
+            title += QLatin1Char('*');
+        }
+    } else {
+        title = m_byName ? QStringLiteral("Drug List - Sort by Name")
+                         : QStringLiteral("Drug List - Sort by Class");
+    }
+    SetTitle(title);
+}
+
+bool CSplitterFrame::RestoreState(int n) {
+    if (!CCommonFrame::RestoreState(n)) {
+        return false;
+    }
+    if (n == 0 || !m_env.store) {
+        return true;
+    }
+    CSettingsStore& store = *m_env.store;
+    const std::string section = settings::NumberedName(settings::kDocumentPrefix, n);
+    m_byName = store.GetProfileInt(section, settings::kDocSort, 1) == 1;
+    m_restoredSort = true;
+    m_drugTreePath = store.GetProfileString(section, settings::kDocGeneric, "");
+    m_classTreePath = store.GetProfileString(section, settings::kDocClass, "");
+    m_params.myDrugs = store.GetProfileInt(section, settings::kDocPersonal, 0) != 0;
+    if (m_params.myDrugs) {
+        m_params.path = FromLocal(store.GetProfileString(section, settings::kDocFilter1, ""));
+        const std::string folder = m_env.folders.userData;
+        QFileInfo info(m_params.path);
+        m_params.outsideUserFolder =
+            info.absolutePath().compare(
+                QString::fromLocal8Bit(folder.data())
+                    .chopped(folder.empty() || folder.back() != '/' ? 0 : 1),
+                Qt::CaseInsensitive) != 0;
+    }
+    for (std::string_view key :
+         {settings::kDocSort, settings::kDocGeneric, settings::kDocClass, settings::kDocPersonal,
+          settings::kDocFilter1, settings::kDocFilter2}) {
+        store.WriteProfileString(section, key, std::nullopt);
+    }
+    UpdateCaption();
+    return true;
+}
+
+bool CSplitterFrame::SaveState(int n) {
+    if (!CCommonFrame::SaveState(n) || !m_env.store || !m_view || !m_view->Loaded()) {
+        return false;
+    }
+    CSettingsStore& store = *m_env.store;
+    const std::string section = settings::NumberedName(settings::kDocumentPrefix, n);
+    const std::string generic = m_env.folders.userData + "Generic." + std::to_string(n);
+    const std::string cls = m_env.folders.userData + "Class." + std::to_string(n);
+    CDrugList& list = m_view->List();
+    bool ok = list.GetDrugTree()->SaveTree(generic) && list.GetClassTree()->SaveTree(cls);
+    ok = store.WriteProfileInt(section, settings::kDocSort, m_byName ? 1 : 0) && ok;
+    ok = store.WriteProfileString(section, settings::kDocGeneric, generic) && ok;
+    ok = store.WriteProfileString(section, settings::kDocClass, cls) && ok;
+    if (m_params.myDrugs) {
+        ok = store.WriteProfileInt(section, settings::kDocPersonal, 1) && ok;
+        ok = store.WriteProfileString(section, settings::kDocFilter1, list.GetListPath()) && ok;
+        ok = store.WriteProfileString(section, settings::kDocFilter2, list.GetFlagPath2()) && ok;
+    }
+    return ok;
+}
+
+void CSplitterFrame::DiscardState() {
+    // The tree copies of a restored window are not wanted once it goes without being saved.
+    for (const std::string& path : {m_drugTreePath, m_classTreePath}) {
+        if (!path.empty()) {
+            std::remove(path.c_str());
+        }
+    }
+}
+
+bool CSplitterFrame::InitialUpdate() {
+    if (m_params.myDrugs && m_params.isNew && m_params.path.isEmpty()) {
+        AskListFileRequest request;
+        request.isNew = true;
+        request.userFolder = FromLocal(m_env.folders.userData);
+        request.prompts = m_env.prompts;
+        auto names = AskListFile(this, request);
+        if (!names) {
+            m_showedMessage = true; // cancelled: nothing to report
+            return false;
+        }
+        m_params.path = FromLocal(names->listPath);
+        m_params.outsideUserFolder = names->outsideUserFolder;
+        if (CQlaApp* app = CQlaApp::Instance()) {
+            if (CCommonFrame* other = app->FindWindowForFile(m_params.path, kFrameDrugList)) {
+                other->ActivateChild();
+                m_showedMessage = true;
+                return false;
+            }
+        }
+    }
+    CDrugList::Setup setup;
+    setup.kind = m_params.myDrugs ? CDrugList::Kind::MyDrugs : CDrugList::Kind::General;
+    setup.listPath = Local(m_params.path);
+    setup.isNew = m_params.isNew;
+    setup.drugTreePath = m_drugTreePath;
+    setup.classTreePath = m_classTreePath;
+    m_view = new CTreeView(m_env, std::move(setup), m_byName);
+    if (!m_view->Loaded()) {
+        delete m_view;
+        m_view = nullptr;
+        return false;
+    }
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolBar = new QToolBar(content);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout->addWidget(m_toolBar);
+    m_splitter = new QSplitter(Qt::Horizontal, content);
+    m_splitter->setChildrenCollapsible(false);
+    m_preview = new CPreviewVw(*m_env.database, *m_view, m_splitter);
+    m_splitter->addWidget(m_view);
+    m_splitter->addWidget(m_preview);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
+    layout->addWidget(m_splitter, 1);
+    setWidget(content);
+
+    CVListWnd* list = m_view->ListControl();
+    list->EnableDrop(m_params.myDrugs);
+    list->SetDropOwner(m_view, m_params.myDrugs);
+    list->AddListener(m_preview, CVListWnd::kSelectionListener | CVListWnd::kOpenCloseListener);
+    connect(list, &CVListWnd::selectionChanged, this, [this](int) {
+        CommandStatesChanged();
+        if (CQlaApp* app = CQlaApp::Instance()) {
+            app->SetCurrentDrug(GetCurrentDrug());
+        }
+    });
+    connect(list, &CVListWnd::activationRequested, this, [this](int, int) { OpenSelectedDrug(); });
+    connect(list, &CVListWnd::contextMenuRequested, this,
+            [this](const QPoint& at, int) { ShowContextMenu(at); });
+    connect(list, &CVListWnd::statusTextChanged, this, [](const QString& text) {
+        CQlaApp* app = CQlaApp::Instance();
+        if (app && app->MainFrame()) {
+            if (text.isEmpty()) {
+                app->MainFrame()->statusBar()->clearMessage();
+            } else {
+                app->MainFrame()->statusBar()->showMessage(text);
+            }
+        }
+    });
+    connect(m_view, &CTreeView::listChanged, this, [this] {
+        UpdateCaption();
+        CommandStatesChanged();
+    });
+    connect(m_view, &CTreeView::openSearchRequested, this, [] {
+        CQlaApp* app = CQlaApp::Instance();
+        if (app && app->MainFrame()) {
+            if (QAction* a = app->MainFrame()->Action(ID_SEARCH)) {
+                a->trigger();
+            }
+        }
+    });
+    connect(m_preview, &CPreviewVw::padClicked, this, [this] { m_view->ToggleSelected(); });
+    connect(m_preview, &CPreviewVw::drugInformationRequested, this,
+            &CSplitterFrame::OpenSelectedDrug);
+
+    RebuildToolBar();
+    RegisterCommands();
+    UpdateCaption();
+    resize(760, 480);
+    QList<int> sizes{380, 380};
+    m_splitter->setSizes(sizes);
+    // The list starts on its first row, so the preview shows something at once.
+    if (m_view->GetShownTree()->GetRowCount() > 0) {
+        list->SetSelection(0);
+    }
+    return true;
+}
+
+void CSplitterFrame::RebuildToolBar() {
+    m_toolBar->clear();
+    auto add = [this](int id, const QIcon& icon, const QString& tip) {
+        QAction* a = m_toolBar->addAction(icon, tip);
+        a->setToolTip(m_tooltips ? tip : QString());
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        a->setEnabled(!HandlesCommand(id) || IsCommandEnabled(id));
+        return a;
+    };
+    if (m_byName) {
+        add(ID_SORT_TOGGLE, ToolIcon("sort_by_class"), tr("Sort by Class (Alt+S)"));
+    } else {
+        add(ID_SORT_TOGGLE, ToolIcon("sort_by_name"), tr("Sort by Name (Alt+S)"));
+        add(ID_GO_TO_HEADING, ToolIcon("go_to_heading"), tr("Go to Heading"));
+    }
+    m_toolBar->addSeparator();
+    add(ID_BOOKMARK, ToolIcon("slot_27"), tr("Bookmark"));
+    add(ID_NOTE, ToolIcon("slot_26"), tr("Note"));
+}
+
+void CSplitterFrame::RegisterCommands() {
+    auto drugSelected = [this] { return IsDrugSelected(); };
+    SetCommandHandler(
+        ID_DRUG_INFORMATION, [this] { OpenSelectedDrug(); }, drugSelected);
+    SetCommandHandler(ID_SORT_TOGGLE, [this] { ChangeSort(); });
+    SetCommandHandler(
+        ID_GO_TO_HEADING, [this] { m_view->GoToHeading(); },
+        [this] {
+            CDrugTree* tree = m_view->GetShownTree();
+            int row = m_view->ListControl()->GetSelection();
+            return !m_byName && tree && tree->GetRowCount() >= 2 && row >= 0 &&
+                   tree->GetRowLevel(row) > 0;
+        });
+    SetCommandHandler(
+        ID_BOOKMARK,
+        [this] {
+            CQlaApp* app = CQlaApp::Instance();
+            if (!app || !IsDrugSelected()) {
+                return;
+            }
+            std::uint16_t drug = te::Number(GetCurrentDrug());
+            CBookmarkList& marks = app->Bookmarks();
+            if (marks.IsBookmarked(drug)) {
+                marks.RemoveBookmark(drug);
+            } else {
+                marks.AddBookmark(drug);
+            }
+            app->BroadcastBookmarksChanged();
+        },
+        [drugSelected] { return drugSelected() && CQlaApp::Instance(); });
+    if (m_params.myDrugs) {
+        SetCommandHandler(
+            ID_REMOVE_DRUG, [this] { RemoveSelectedDrug(); }, drugSelected);
+    }
+    if (!m_params.myDrugs) {
+        SetCommandHandler(ID_FIND_DRUG_FIELD, [this] { m_view->FocusFindField(); });
+    }
+    auto* sortShortcut = new QAction(this);
+    sortShortcut->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    sortShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(sortShortcut, &QAction::triggered, this, [this] { RunCommand(ID_SORT_TOGGLE); });
+    addAction(sortShortcut);
+    if (!m_params.myDrugs) {
+        auto* findShortcut = new QAction(this);
+        findShortcut->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
+        findShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(findShortcut, &QAction::triggered, this, [this] { m_view->FocusFindField(); });
+        addAction(findShortcut);
+    }
+    connect(m_view->ListControl(), &CVListWnd::selectionChanged, this, [this](int) {
+        for (QAction* a : m_toolBar->actions()) {
+            int id = a->data().toInt();
+            if (id != 0 && HandlesCommand(id)) {
+                a->setEnabled(IsCommandEnabled(id));
+            }
+        }
+    });
+}
+
+bool CSplitterFrame::IsDrugSelected() const {
+    return m_view && te::IsDrug(m_view->GetCurrentDrug());
+}
+
+void CSplitterFrame::ChangeSort() {
+    m_byName = !m_byName;
+    if (m_byName) {
+        m_view->ShowNameTree();
+    } else {
+        m_view->ShowClassTree();
+    }
+    RebuildToolBar();
+    UpdateCaption();
+    int row = m_view->ListControl()->GetSelection();
+    m_preview->SelectionChanged(m_view->GetShownTree(), row);
+    CommandStatesChanged();
+}
+
+void CSplitterFrame::RemoveSelectedDrug() {
+    if (m_params.myDrugs && IsDrugSelected()) {
+        m_view->RemoveDrug(GetCurrentDrug());
+    }
+}
+
+void CSplitterFrame::OpenSelectedDrug() {
+    if (!IsDrugSelected() || !m_env.database) {
+        return;
+    }
+    DrugItem item;
+    item.drug = GetCurrentDrug();
+    item.title = m_env.database->FormatDrugLabel(te::Number(item.drug));
+    CQlaApp* app = CQlaApp::Instance();
+    if (app && app->MainFrame()) {
+        app->MainFrame()->PostOpenDrugInformation(item);
+    }
+    Q_EMIT drugItemPosted(item.drug, QString::fromLatin1(item.title.c_str()));
+}
+
+void CSplitterFrame::ShowContextMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    CQlaApp* app = CQlaApp::Instance();
+    CMainFrame* main = app ? app->MainFrame() : nullptr;
+    struct Item {
+        int id;
+        const char* text;
+    };
+    const Item items[] = {{ID_ADD_TO, "Add To..."},
+                          {ID_REMOVE_DRUG, "Remove Drug"},
+                          {ID_CUSTOM_PRINT, "Custom Print..."},
+                          {ID_SMALL_BIG_FONT, "Small/Big Font"},
+                          {ID_DRUG_INFORMATION, "Drug Information"}};
+    for (const Item& item : items) {
+        if (main && main->Action(item.id)) {
+            main->UpdateCommandStates();
+            menu.addAction(main->Action(item.id));
+        } else {
+            QAction* a = menu.addAction(tr(item.text));
+            a->setEnabled(HandlesCommand(item.id) && IsCommandEnabled(item.id));
+            connect(a, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+        }
+    }
+    menu.exec(globalPos);
+}
+
+void CSplitterFrame::AddDrug(std::uint32_t drugIdentifier) {
+    if (m_view) {
+        m_view->AddDrug(drugIdentifier);
+    }
+}
+
+int CSplitterFrame::GetSelectedDrugCount() const {
+    if (!m_view) {
+        return 0;
+    }
+    return m_params.myDrugs ? std::max(1, m_view->CountListDrugs()) : 1;
+}
+
+std::uint32_t CSplitterFrame::GetCurrentDrug() const {
+    return m_view ? m_view->GetCurrentDrug() : 0;
+}
+
+QString CSplitterFrame::FilePath() const {
+    return m_params.myDrugs ? m_params.path : QString();
+}
+
+int CSplitterFrame::QueryClose() {
+    if (!m_params.myDrugs || !m_view || !m_view->IsModified() || !m_env.prompts) {
+        return kQueryCloseNo;
+    }
+    const std::string text =
+        FormatListMessage(ListMessageText(list_message::kSaveChanges), {Local(ListName())});
+    switch (m_env.prompts->ShowText(text, PromptButtons::YesNoCancel, PromptIcon::Question)) {
+    case PromptAnswer::Yes:
+        return (m_params.isNew ? SaveAs() : Save()) ? kQueryCloseYes : kQueryCloseCancel;
+    case PromptAnswer::No:
+        return kQueryCloseNo;
+    default:
+        return kQueryCloseCancel;
+    }
+}
+
+bool CSplitterFrame::SaveTo(const std::string& path) {
+    if (!m_view->List().Save(path)) {
+        return false;
+    }
+    UpdateCaption();
+    return true;
+}
+
+bool CSplitterFrame::Save() {
+    if (!m_params.myDrugs || !m_view) {
+        return false;
+    }
+    if (m_params.isNew) {
+        return SaveAs();
+    }
+    return SaveTo(Local(m_params.path));
+}
+
+bool CSplitterFrame::SaveAs() {
+    if (!m_params.myDrugs || !m_view) {
+        return false;
+    }
+    AskListFileRequest request;
+    request.isNew = false;
+    request.userFolder = FromLocal(m_env.folders.userData);
+    request.prompts = nullptr; // the list's own save runs the checks on the chosen path
+    auto names = AskListFile(this, request);
+    if (!names) {
+        return false;
+    }
+    if (!SaveTo(names->listPath)) {
+        return false;
+    }
+    m_params.path = FromLocal(names->listPath);
+    m_params.isNew = false;
+    m_params.outsideUserFolder = names->outsideUserFolder;
+    UpdateCaption();
+    return true;
+}
+
+void CSplitterFrame::OnListFontChanged(bool big) {
+    if (m_view) {
+        m_view->ListControl()->SetBigFont(big);
+    }
+}
+
+void CSplitterFrame::OnTooltipsChanged(bool on) {
+    m_tooltips = on;
+    if (m_toolBar) {
+        RebuildToolBar();
+    }
+}
+
+void CSplitterFrame::RestoreFocus() {
+    if (m_view) {
+        m_view->ListControl()->setFocus();
+    }
+}
+
+} // namespace qla
