@@ -125,7 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(found || part.empty());
         Check(part.size() <= plain.size() + breaks);
     }
-    std::string file = qla::DrugTextFile("T", markup, sections);
-    Check(file.size() >= 8 && file.compare(0, 3, "T\r\n") == 0);
+    // The one-walk file form equals the sections taken one by one.
+    std::string expected = "T\r\n";
+    for (int s = 0; s < 12; ++s) {
+        if ((sections >> s) & 1) {
+            expected += qla::SectionFileText(markup, s);
+        }
+    }
+    expected += "\r\n \r\n\r\n";
+    Check(qla::DrugTextFile("T", markup, sections) == expected);
     return 0;
 }

@@ -157,12 +157,29 @@ std::string SectionFileText(std::string_view markup, int section, bool* found) {
 
 std::string DrugTextFile(std::string_view header, std::string_view markup, std::uint16_t sections,
                          std::string_view footer) {
+    // One walk over the markup: each part between section codes goes to the section its code
+    // names, when that code is the first to name it.
+    constexpr int kFileSections = 12;
+    std::string parts[kFileSections];
+    bool seen[100] = {}; // a code names at most section 99
+    std::size_t pos = 0;
+    int current = -1;
+    for (;;) {
+        int number = -1;
+        std::size_t codeEnd = 0;
+        const bool wanted = current >= 0 && current < kFileSections && ((sections >> current) & 1);
+        Strip(markup, pos, wanted ? &parts[current] : nullptr, true, nullptr, &number, &codeEnd);
+        if (number < 0) {
+            break;
+        }
+        current = seen[number] ? -1 : number;
+        seen[number] = true;
+        pos = codeEnd;
+    }
     std::string out(header);
     out += "\r\n";
-    for (int s = 0; s <= 11; ++s) {
-        if ((sections >> s) & 1) {
-            out += SectionFileText(markup, s);
-        }
+    for (const std::string& part : parts) {
+        out += part;
     }
     out += "\r\n";
     out += footer;
