@@ -380,6 +380,27 @@ TEST_F(FormatPrinterTest, NoteMarkersPrintRaisedOnlyWithNotes) {
     }
 }
 
+TEST_F(FormatPrinterTest, HighlightsAndHitsPrintAsFontChanges) {
+    // "word" (text positions 5-8) highlighted in font 1; "hit" (positions 14-16) a search hit in
+    // font 8.
+    SetText("\\s0\\f1Bold word \\f8and hit");
+    const std::uint32_t highlight[] = {1, 5, 8};
+    const std::uint32_t hit[] = {1, 14, 16};
+    control.MarkRunsBack(highlight, 2);
+    control.MarkRunsBack(hit, 4);
+    printer.Print(&settings);
+    ASSERT_EQ(settings.failed, 0);
+    std::vector<std::pair<std::string, int>> runs;
+    for (const auto& t : surface.documents.at(0).pages.at(0).texts) {
+        if (t.align == TextAlign::Baseline) {
+            runs.emplace_back(t.text, t.font);
+        }
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Bold ", 1}, {"word", 4}, {" ", 1}, {"and ", 8}, {"hit", 11}};
+    EXPECT_EQ(runs, expected);
+}
+
 TEST_F(FormatPrinterTest, CancelOnPageTwoEndsThePrint) {
     CRecordingPrintSurface small(850, 600, 100);
     settings.printer = &small;
