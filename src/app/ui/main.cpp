@@ -4,12 +4,13 @@
 #include "app/app_options.h"
 #include "app/install_settings.h"
 #include "app/settings_keys.h"
+#include "app/ui/app_shell.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/qla_app.h"
 #include "app/ui/qt_settings_store.h"
 #include "app/ui/qt_user_prompts.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/ui_resources.h"
-#include "app/window_placement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -65,26 +66,25 @@ int main(int argc, char** argv) {
     qla::WriteMissingInstallSettings(
         store, qla::InstallLayoutFor(QApplication::applicationFilePath().toStdString()));
 
-    qla::CAppOptions options(store, WindowTextColour());
-    options.ReadMultimediaFlag();
-    options.ReadStartOptions();
-
-    qla::CMainFrame frame(store, options.MultimediaInstalled());
+    qla::CQtUserPrompts prompts;
+    qla::CAppShell shell(store, prompts,
+                         qla::InstallLayoutFor(QApplication::applicationFilePath().toStdString()),
+                         WindowTextColour());
+    qla::InstallChildKinds(shell.App());
+    const bool takeScreenshot = parser.isSet(screenshot);
+    shell.SetFixedSizeForPictures(takeScreenshot);
+    // The windows that the files on the command line open come up over the restored desktop.
+    if (!shell.Start(parser.positionalArguments())) {
+        shell.Exit();
+        return 1;
+    }
+    qla::CMainFrame& frame = *shell.Frame();
     QObject::connect(&instance, &qla::CSingleInstance::comeForwardRequested, &frame,
                      &qla::CMainFrame::ComeForward);
-
-    const bool takeScreenshot = parser.isSet(screenshot);
-    auto placement = qla::ReadMainWindowPlacement(store, qla::settings::kShowNormal);
-    if (takeScreenshot) {
-        // Pictures of the window keep one size, whatever the screen: never maximised.
-        if (!placement.move) {
-            frame.resize(qla::CMainFrame::kDefaultWidth, qla::CMainFrame::kDefaultHeight);
-        }
-        placement.maximise = false;
-        placement.show = qla::settings::kShowNormal;
-    }
-    frame.ApplyPlacement(placement);
-    options.ReadOptionsAndColours();
+    // The help and dictionary windows may still be open; the run ends with the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&frame, &qla::CMainFrame::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
 
     if (takeScreenshot) {
         const QString file = parser.value(screenshot);
@@ -97,5 +97,7 @@ int main(int argc, char** argv) {
             QApplication::exit(saved ? 0 : 1);
         });
     }
-    return app.exec();
+    int code = app.exec();
+    shell.Exit();
+    return code;
 }

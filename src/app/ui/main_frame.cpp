@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/dictionary_link.h"
 #include "app/drug_item.h"
+#include "app/frame_messages.h"
 #include "app/settings_keys.h"
 #include "app/string_table.h"
 #include "app/window_placement.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMdiArea>
@@ -21,10 +24,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -187,6 +195,10 @@ void CMainFrame::BuildMenus() {
             menu = menuBar()->addMenu(top);
             menu->setObjectName(QStringLiteral("menu") + Text(StripMnemonic(command.menu)));
             connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+            if (StripMnemonic(command.menu) == "Window") {
+                m_windowMenu = menu;
+                connect(menu, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
+            }
         }
         QMenu* target = menu;
         if (!command.submenu.empty()) {
@@ -408,9 +420,198 @@ void CMainFrame::RestoreBarState() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_closeHandler) {
+        if (!m_closeHandler()) {
+            event->ignore();
+            return;
+        }
+        SaveBarState();
+        event->accept();
+        Q_EMIT closed();
+        return;
+    }
     SaveBarState();
     SavePlacement();
     event->accept();
+}
+
+bool CMainFrame::RunCommand(int id) {
+    if (CCommonFrame* child = ActiveChild(); child && child->HandlesCommand(id)) {
+        bool ran = child->RunCommand(id);
+        UpdateCommandStates();
+        return ran;
+    }
+    auto it = m_commands.find(id);
+    if (it == m_commands.end() || !it->run || (it->enabled && !it->enabled())) {
+        return false;
+    }
+    Handler run = it->run;
+    run();
+    UpdateCommandStates();
+    return true;
+}
+
+namespace {
+
+QStringList DroppedFiles(const QMimeData* mime) {
+    QStringList files;
+    if (!mime || !mime->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            files << url.toLocalFile();
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over, so a message box does not hold the drag source.
+    QMetaObject::invokeMethod(
+        this,
+        [files] {
+            if (CQlaApp* app = CQlaApp::Instance()) {
+                for (const QString& file : files) {
+                    app->OpenDocumentFile(file);
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) {
+        return;
+    }
+    CQlaApp* app = CQlaApp::Instance();
+    bool active = isActiveWindow();
+    if (app) {
+        bool was = app->ApplicationActive();
+        app->SetApplicationActive(active);
+        if (active && !was) {
+            if (CCommonFrame* child = ActiveChild()) {
+                child->PostRestoreFocus();
+            }
+        }
+    }
+}
+
+QPixmap CMainFrame::BackgroundTile(qreal ratio) {
+    constexpr int kTile = 40;
+    QPixmap tile(QSize(kTile, kTile) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A small capsule and a cross in tones close to the grey: a pattern to rest the eye on,
+    // never a picture to look at.
+    QPen light(QColor(0xCD, 0xCD, 0xCD), 1.2);
+    QPen dark(QColor(0xB4, 0xB4, 0xB4), 1.2);
+    painter.translate(10.5, 11.5);
+    painter.rotate(-35);
+    painter.setPen(dark);
+    painter.setBrush(QColor(0xC7, 0xC7, 0xC7));
+    painter.drawRoundedRect(QRectF(-6.5, -3, 13, 6), 3, 3);
+    painter.drawLine(QPointF(0, -3), QPointF(0, 3));
+    painter.resetTransform();
+    painter.setPen(light);
+    painter.drawLine(QPointF(29.5, 24), QPointF(29.5, 34));
+    painter.drawLine(QPointF(24.5, 29), QPointF(34.5, 29));
+    painter.setPen(dark);
+    painter.drawLine(QPointF(30.5, 25), QPointF(30.5, 35));
+    painter.drawLine(QPointF(25.5, 30), QPointF(35.5, 30));
+    return tile;
+}
+
+void CMainFrame::SetBackgroundPicture(bool on) {
+    m_picture = on;
+    if (on) {
+        m_mdiArea->setBackground(QBrush(BackgroundTile(devicePixelRatioF())));
+    } else {
+        m_mdiArea->setBackground(QColor(0xC0, 0xC0, 0xC0));
+    }
+}
+
+void CMainFrame::PostToolbarOptions(int bits) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, bits] {
+            m_store.WriteProfileInt(s::kGeneral, s::kToolbarIcon,
+                                    (bits & messages::kToolbarIconsBit) ? 1 : 0);
+            m_store.WriteProfileInt(s::kGeneral, s::kToolbarText,
+                                    (bits & messages::kToolbarTextBit) ? 1 : 0);
+            m_store.WriteProfileInt(s::kGeneral, s::kToolbarTooltip,
+                                    (bits & messages::kToolbarTooltipsBit) ? 1 : 0);
+            RebuildToolbar();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::PostSearchAvailable(bool on) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, on] {
+            if (CQlaApp* app = CQlaApp::Instance()) {
+                app->SetSearchAvailable(on);
+            }
+            UpdateCommandStates();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::FillWindowList() {
+    for (QAction* action : m_windowList) {
+        m_windowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowList.clear();
+    CQlaApp* app = CQlaApp::Instance();
+    if (!m_windowMenu || !app) {
+        return;
+    }
+    // Oldest first, as the windows were opened; the active one is checked.
+    QList<CCommonFrame*> frames;
+    for (CCommonFrame* frame : app->ChildFrames()) {
+        frames.prepend(frame);
+    }
+    if (frames.isEmpty()) {
+        return;
+    }
+    m_windowList.append(m_windowMenu->addSeparator());
+    CCommonFrame* active = ActiveChild();
+    int number = 0;
+    for (CCommonFrame* frame : frames) {
+        ++number;
+        QString title = frame->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                   : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* action = m_windowMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(frame == active);
+        QPointer<CCommonFrame> target(frame);
+        connect(action, &QAction::triggered, this, [target] {
+            if (target) {
+                target->ActivateChild();
+            }
+        });
+        m_windowList.append(action);
+    }
 }
 
 QRect CMainFrame::DefaultChildRect() const {

@@ -10,6 +10,9 @@
 #include <string_view>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QPixmap;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -74,6 +77,24 @@ public:
     // Open Drug List: a general drug list window, at most two of them.
     void OpenDrugList();
 
+    // Runs a command as its menu item would: the active child first, then the frame's handler.
+    // False when nobody answers it or it is disabled.
+    bool RunCommand(int id);
+    // What closing the main window asks first; false keeps the window open. Without one the
+    // window closes at once.
+    void SetCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
+    // The tiled picture under the child windows ("picture" option), or the plain grey.
+    void SetBackgroundPicture(bool on);
+    bool BackgroundPicture() const { return m_picture; }
+    // The 40x40 tile of the background picture at the given device pixel ratio.
+    static QPixmap BackgroundTile(qreal devicePixelRatio);
+    // Private message 33484: the toolbar options as bits (4 icons, 2 text, 1 tooltips), queued.
+    void PostToolbarOptions(int bits);
+    // Private message 33501: Search is available or not, queued.
+    void PostSearchAvailable(bool on);
+    // The Window menu's list of open child windows, as it shows them.
+    QList<QAction*> WindowListActions() const { return m_windowList; }
+
     // Brings the main window to the front, restored if minimised (another copy asked for it).
     void ComeForward();
 
@@ -82,9 +103,14 @@ public:
 
 Q_SIGNALS:
     void cameForward();
+    // The main window agreed to close: the program's run is over.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -108,6 +134,11 @@ private:
     QToolBar* m_toolBar = nullptr;
     QHash<int, SCommandState> m_commands;
     const DrugItem* m_pendingItem = nullptr;
+    std::function<bool()> m_closeHandler;
+    bool m_picture = false;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowList;
+    void FillWindowList();
 };
 
 } // namespace qla

@@ -275,37 +275,40 @@ void CQlaApp::OpenDocumentFile(const QString& path) {
     ShowStartupErrorText(text, PromptIcon::None);
 }
 
-CCommonFrame* CQlaApp::CreateAndFill(CCommonFrame* frame, int index, const QString& path,
-                                     int failMessage) {
+CQlaApp::CreateResult CQlaApp::TryCreateAndFill(CCommonFrame* frame, int index,
+                                                const QString& path) {
     if (!frame) {
-        ShowStartupError(failMessage, PromptIcon::Stop);
-        return nullptr;
+        return CreateResult::Failed;
     }
     QPointer<CCommonFrame> guard(frame);
     bool created = frame->CreateChildFrame(index, path);
     if (created && guard && !frame->IsCreated()) {
-        delete frame; // nothing to show
-        return nullptr;
+        delete frame;
+        return CreateResult::NothingToShow;
     }
     if (!created || !guard) {
         bool quiet = guard && frame->ShowedOwnMessage();
         delete guard.data();
-        if (!quiet) {
-            ShowStartupError(failMessage, PromptIcon::Stop);
-        }
-        return nullptr;
+        return quiet ? CreateResult::FailedQuietly : CreateResult::Failed;
     }
     if (!frame->InitialUpdate()) {
         bool quiet = guard && frame->ShowedOwnMessage();
         if (guard) {
             frame->DestroyFrame();
         }
-        if (!quiet) {
-            ShowStartupError(failMessage, PromptIcon::Stop);
-        }
-        return nullptr;
+        return quiet ? CreateResult::FailedQuietly : CreateResult::Failed;
     }
-    return guard.data();
+    return guard ? CreateResult::Created : CreateResult::Failed;
+}
+
+CCommonFrame* CQlaApp::CreateAndFill(CCommonFrame* frame, int index, const QString& path,
+                                     int failMessage) {
+    QPointer<CCommonFrame> guard(frame);
+    CreateResult result = TryCreateAndFill(frame, index, path);
+    if (result == CreateResult::Failed) {
+        ShowStartupError(failMessage, PromptIcon::Stop);
+    }
+    return result == CreateResult::Created ? guard.data() : nullptr;
 }
 
 int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
@@ -315,10 +318,12 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         if (active) {
             active->OnModalStart();
         }
-        path = QFileDialog::getOpenFileName(
-            m_mainFrame, QStringLiteral("Open 'My Drugs'"), UserDataFolder(),
-            DialogFilter(kMsgMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||"), nullptr,
-            QFileDialog::DontUseNativeDialog);
+        path = chooseFile
+                   ? chooseFile(QStringLiteral("Open 'My Drugs'"), UserDataFolder(), QString())
+                   : QFileDialog::getOpenFileName(
+                         m_mainFrame, QStringLiteral("Open 'My Drugs'"), UserDataFolder(),
+                         DialogFilter(kMsgMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||"), nullptr,
+                         QFileDialog::DontUseNativeDialog);
         if (active && m_mainFrame && m_mainFrame->ActiveChild() == active) {
             active->RestoreFocus();
         }
@@ -353,6 +358,10 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
 }
 
 bool CQlaApp::NewMyDrugs(std::uint32_t addDrug) {
+    return MakeNewMyDrugs(addDrug, kMsgCannotOpen) == NewListResult::Made;
+}
+
+CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(std::uint32_t addDrug, int failMessage) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SChildRequest request;
     request.kind = kFrameDrugList;
@@ -360,35 +369,37 @@ bool CQlaApp::NewMyDrugs(std::uint32_t addDrug) {
     request.newMyDrugs = true;
     CCommonFrame* made = MakeChild(request);
     QApplication::restoreOverrideCursor();
-    CCommonFrame* frame = CreateAndFill(made, 0, QString(), kMsgCannotOpen);
+    QPointer<CCommonFrame> frame = CreateAndFill(made, 0, QString(), failMessage);
     if (!frame) {
         m_newMyDrugsSucceeded = false;
-        return false;
+        return NewListResult::Failed;
     }
     if (frame->FilePath().isEmpty()) {
         // The user cancelled naming the list.
         frame->DestroyFrame();
         m_newMyDrugsSucceeded = false;
-        return false;
+        return NewListResult::NotNamed;
     }
     m_newMyDrugsSucceeded = true;
     QString name = frame->DocumentName();
     if (!name.isEmpty()) {
         frame->SetTitle(QStringLiteral("My Drugs - ") + name);
     }
-    if (addDrug != 0) {
+    if (addDrug != 0 && addDrug != kNoCurrentDrug) {
         frame->AddDrug(addDrug);
     }
-    return true;
+    return NewListResult::Made;
 }
 
 int CQlaApp::OpenSearchResults(const QString& givenPath) {
     QString path = givenPath;
     if (path.isEmpty()) {
-        path = QFileDialog::getOpenFileName(
-            m_mainFrame, QStringLiteral("Open Search Result"), UserDataFolder(),
-            DialogFilter(kMsgSearchFilter, "Search Results (*.SRL)|*.SRL||"), nullptr,
-            QFileDialog::DontUseNativeDialog);
+        path = chooseFile
+                   ? chooseFile(QStringLiteral("Open Search Result"), UserDataFolder(), QString())
+                   : QFileDialog::getOpenFileName(
+                         m_mainFrame, QStringLiteral("Open Search Result"), UserDataFolder(),
+                         DialogFilter(kMsgSearchFilter, "Search Results (*.SRL)|*.SRL||"), nullptr,
+                         QFileDialog::DontUseNativeDialog);
         if (path.isEmpty()) {
             return 0;
         }

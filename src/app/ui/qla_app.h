@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <utility>
 
 namespace qla {
 
@@ -132,6 +133,10 @@ public:
     // A new My Drugs list window, named by the user; false when it was not made or not named.
     // With a drug, the drug goes into the new list.
     bool NewMyDrugs(std::uint32_t addDrug = 0);
+    // The same, telling a list the user did not name from one that could not be made (which
+    // shows failMessage).
+    enum class NewListResult { Made, NotNamed, Failed };
+    NewListResult MakeNewMyDrugs(std::uint32_t addDrug, int failMessage);
     // Saved search results: with an empty path after asking for one. 0 when cancelled or the
     // window could not open.
     int OpenSearchResults(const QString& path);
@@ -145,12 +150,26 @@ public:
     // own, and the answer is null. A window with nothing to show is deleted quietly (null too).
     CCommonFrame* CreateAndFill(CCommonFrame* frame, int index, const QString& path,
                                 int failMessage);
+    // The same without messages: what became of the window. Anything but Created means the
+    // object is gone.
+    enum class CreateResult { Created, NothingToShow, Failed, FailedQuietly };
+    CreateResult TryCreateAndFill(CCommonFrame* frame, int index, const QString& path);
 
     // Messages that may come while the start-up screen is up; they close it first.
     void ShowStartupError(int stringId, PromptIcon icon);
     void ShowStartupErrorText(const QString& text, PromptIcon icon);
     // Closes the start-up screen (set by whoever shows it).
     std::function<void()> closeSplash;
+
+    // Stand-ins for the file and choice dialogs, for tests that drive the commands; unset, the
+    // real dialogs run. chooseFile answers the chosen path (empty: Cancel); chooseAddTo the Add
+    // To dialog's choice (0 for Cancel) and list name; chooseMyDrugs the My Drugs dialog's choice
+    // (0 for Cancel); chooseDictionary the dictionary dialog's answer (336 for Browse).
+    std::function<QString(const QString& title, const QString& folder, const QString& name)>
+        chooseFile;
+    std::function<std::pair<int, QString>(const QString& prompt)> chooseAddTo;
+    std::function<int(bool addToAllowed)> chooseMyDrugs;
+    std::function<int()> chooseDictionary;
 
 private:
     CSettingsStore& m_store;

@@ -1,0 +1,514 @@
+// The commands the main frame and the application answer themselves, registered once the main
+// window exists. Commands of windows that are not part of this build have no handler and stay
+// disabled.
+#include "app/command_table.h"
+#include "app/dictionary_link.h"
+#include "app/drug_item.h"
+#include "app/settings_keys.h"
+#include "app/string_table.h"
+#include "app/ui/app_shell.h"
+#include "app/ui/common_frame.h"
+#include "app/ui/help_window.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qla_app.h"
+#include "data/drug_database.h"
+#include "druginfo/bookmark_list.h"
+#include "druginfo/notes_index.h"
+#include "druginfo/topic_history.h"
+#include "lists/tree_entry.h"
+#include "lists/ui/add_to_dialog.h"
+#include "lists/ui/file_dlg.h"
+
+#if __has_include("druginfo/ui/info_window_kinds.h")
+#include "druginfo/ui/info_window_kinds.h"
+#define QLA_HAVE_INFO_LISTS 1
+#endif
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace qla {
+
+namespace s = settings;
+
+namespace {
+
+constexpr int kMsgMyDrugsFilter = 58;
+constexpr int kMsgMyDrugsExtension = 59;
+constexpr int kMsgSearchFilter = 60;
+constexpr int kMsgSearchExtension = 61;
+constexpr int kMsgCannotOpen = 154;
+constexpr int kMsgAddToNewFailed = 172;
+constexpr int kMsgOnlyQla = 61218;
+constexpr int kMsgOnlySrl = 61219;
+constexpr int kMsgHelpFailed = 61703;
+constexpr int kDictionaryDialog = 439;
+constexpr const char* kProgramHelp = "quellora.html";
+
+QString Latin(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+CCommonFrame* Active(CMainFrame* frame) {
+    return frame ? frame->ActiveChild() : nullptr;
+}
+
+// Runs a modal dialog over the active child, which is told before and after.
+template <typename Fn>
+auto OverActiveChild(CMainFrame* frame, Fn fn) {
+    QPointer<CCommonFrame> child = Active(frame);
+    if (child) {
+        child->OnModalStart();
+    }
+    auto result = fn();
+    if (child) {
+        child->RestoreFocus();
+    }
+    return result;
+}
+
+// The list's name of a My Drugs window: its caption after "My Drugs - ", without the mark of
+// unsaved changes.
+QString MyDrugsName(const CCommonFrame& frame) {
+    static const QString prefix = QStringLiteral("My Drugs - ");
+    QString title = frame.windowTitle();
+    if (!title.startsWith(prefix)) {
+        return {};
+    }
+    title = title.mid(prefix.size());
+    if (title.endsWith(QLatin1Char('*'))) {
+        title.chop(1);
+    }
+    return title;
+}
+
+} // namespace
+
+void CAppShell::RegisterCommands() {
+    CMainFrame* frame = m_frame.get();
+    CQlaApp* app = m_app.get();
+    auto hasChild = [frame] { return frame->ActiveChild() != nullptr; };
+    auto hasKind = [app](int kind) { return [app, kind] { return app->HasChildKind(kind); }; };
+
+    // Chooses a file as the given dialog would; tests answer through chooseFile instead.
+    auto chooseDeletion = [this, frame](const QString& title, int filterId, const char* filter,
+                                        int extensionId, const char* extension,
+                                        const QString& name) -> QString {
+        QString folder = m_app->UserDataFolder();
+        if (m_app->chooseFile) {
+            return m_app->chooseFile(title, folder, name);
+        }
+        return OverActiveChild(frame, [&] {
+            QString filterText = QString::fromLatin1(LoadStringOr(filterId, filter).c_str())
+                                     .section(QLatin1Char('|'), 0, 0);
+            FileDlg dialog(true, QString::fromLatin1(LoadStringOr(extensionId, extension).c_str()),
+                           name, filterText, frame, false);
+            dialog.setWindowTitle(title);
+            dialog.setDirectory(folder);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                       ? dialog.selectedFiles().front()
+                       : QString();
+        });
+    };
+
+    frame->SetCommandHandler(ID_RESTORE_DESKTOP, [this, frame] {
+        // The colours are read again, as they may have been changed by then.
+        m_options.ReadOptionsAndColours();
+        frame->SetBackgroundPicture(m_options.Picture());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        qla::RestoreDesktop(m_store, m_options.Save(), *this);
+        QApplication::restoreOverrideCursor();
+        if (m_app->closeSplash) {
+            m_app->closeSplash();
+        }
+    });
+
+    // File
+    frame->SetCommandHandler(
+        ID_OPEN_DRUG_LIST, [frame] { frame->OpenDrugList(); }, hasKind(kFrameDrugList));
+    frame->SetCommandHandler(
+        ID_NEW_MY_DRUGS, [app] { app->NewMyDrugs(); }, hasKind(kFrameDrugList));
+    frame->SetCommandHandler(
+        ID_OPEN_MY_DRUGS, [app] { app->OpenMyDrugs(QString(), false); }, hasKind(kFrameDrugList));
+    frame->SetCommandHandler(ID_DELETE_MY_DRUGS, [this, app, chooseDeletion] {
+        QString path =
+            chooseDeletion(QStringLiteral("Delete 'My Drugs'"), kMsgMyDrugsFilter,
+                           "My Drugs (*.QLA)|*.QLA||", kMsgMyDrugsExtension, "QLA", "*.QLA");
+        if (path.isEmpty()) {
+            return;
+        }
+        if (!path.toUpper().endsWith(QStringLiteral(".QLA"))) {
+            m_prompts.ShowMessage(kMsgOnlyQla, PromptButtons::Ok, PromptIcon::Exclamation);
+            return;
+        }
+        QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
+        if (m_prompts.ShowText(question.toLocal8Bit().toStdString(), PromptButtons::YesNo,
+                               PromptIcon::Question) != PromptAnswer::Yes) {
+            return;
+        }
+        if (CCommonFrame* open = app->FindWindowForFile(path, kFrameDrugList)) {
+            open->ActivateChild();
+            open->DestroyFrame();
+        }
+        if (!QFile::remove(path)) {
+            m_prompts.ShowText("Unable to delete file.", PromptButtons::Ok,
+                               PromptIcon::Exclamation);
+        }
+    });
+    frame->SetCommandHandler(
+        ID_OPEN_SEARCH_RESULTS, [app] { app->OpenSearchResults(QString()); },
+        hasKind(kFrameSearchResults));
+    frame->SetCommandHandler(ID_DELETE_SEARCH_RESULTS, [this, app, chooseDeletion] {
+        QString path =
+            chooseDeletion(QStringLiteral("Delete Search Result"), kMsgSearchFilter,
+                           "Search Results (*.SRL)|*.SRL||", kMsgSearchExtension, "SRL", "*.SRL");
+        if (path.isEmpty()) {
+            return;
+        }
+        if (!path.toUpper().endsWith(QStringLiteral(".SRL"))) {
+            m_prompts.ShowMessage(kMsgOnlySrl, PromptButtons::Ok, PromptIcon::Exclamation);
+            return;
+        }
+        QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
+        if (m_prompts.ShowText(question.toLocal8Bit().toStdString(), PromptButtons::YesNo,
+                               PromptIcon::Question) != PromptAnswer::Yes) {
+            return;
+        }
+        QFile::remove(path);
+        // Whether or not the file went, no window may go on showing it.
+        while (CCommonFrame* open = app->FindWindowForFile(path, kFrameSearchResults)) {
+            open->ForgetFile();
+            open->DestroyFrame();
+        }
+    });
+    frame->SetCommandHandler(
+        ID_CLOSE_WINDOW,
+        [frame] {
+            if (CCommonFrame* child = frame->ActiveChild()) {
+                child->CloseFrame();
+            }
+        },
+        hasChild);
+    auto canSave = [frame] {
+        CCommonFrame* child = frame->ActiveChild();
+        return child && (child->Kind() == kFrameSearchResults ||
+                         (child->Kind() == kFrameDrugList && child->IsMyDrugsList()));
+    };
+    frame->SetCommandHandler(
+        ID_SAVE,
+        [frame] {
+            if (CCommonFrame* child = frame->ActiveChild()) {
+                child->Save();
+            }
+        },
+        canSave);
+    frame->SetCommandHandler(
+        ID_SAVE_AS,
+        [frame] {
+            if (CCommonFrame* child = frame->ActiveChild()) {
+                child->SaveAs();
+            }
+        },
+        canSave);
+    frame->SetCommandHandler(ID_PRINT_SETUP, [this, frame] {
+        if (!m_printer) {
+            m_printer = std::make_unique<QPrinter>();
+        }
+        OverActiveChild(frame, [&] {
+            QPageSetupDialog dialog(m_printer.get(), frame);
+            dialog.setWindowTitle(QStringLiteral("Print Setup"));
+            return dialog.exec();
+        });
+    });
+
+    // Window
+    frame->SetCommandHandler(
+        ID_CLOSE_ALL, [frame] { frame->CloseAllChildren(); }, hasChild);
+
+    // Drug Lists
+    frame->SetCommandHandler(
+        ID_ADD_TO, [this] { RunAddTo(); },
+        [frame, app] {
+            CCommonFrame* child = frame->ActiveChild();
+            return app->HasChildKind(kFrameDrugList) && child && child->GetSelectedDrugCount() > 0;
+        });
+    frame->SetCommandHandler(
+        ID_MY_DRUGS, [this] { RunMyDrugsChoice(); }, hasKind(kFrameDrugList));
+    frame->SetCommandHandler(ID_SMALL_BIG_FONT, [this, app] {
+        bool big = m_store.GetProfileInt(s::kOptions, s::kBigFont, s::kBigFontDefault) == 0;
+        app->BroadcastListFontChanged(big);
+        m_store.WriteProfileInt(s::kOptions, s::kBigFont, big ? 1 : 0);
+    });
+
+    // Options: the three lists of the drug information windows' owner.
+#ifdef QLA_HAVE_INFO_LISTS
+    auto openChosen = [frame](std::optional<DrugItem> item) {
+        if (item) {
+            frame->OpenDrugInformation(*item);
+        }
+    };
+    frame->SetCommandHandler(
+        ID_LIST_OF_BOOKMARKS,
+        [app, frame, openChosen] {
+            openChosen(OverActiveChild(frame, [&] { return RunListOfBookmarks(*app, frame); }));
+        },
+        [app] { return app->HasChildKind(kFrameDrugInfo) && !app->Bookmarks().IsEmpty(); });
+    frame->SetCommandHandler(
+        ID_LIST_OF_NOTES,
+        [app, frame, openChosen] {
+            openChosen(OverActiveChild(frame, [&] { return RunListOfNotes(*app, frame); }));
+        },
+        [app] { return app->HasChildKind(kFrameDrugInfo) && !app->NotesIndex().IsEmpty(); });
+    frame->SetCommandHandler(
+        ID_TOPIC_HISTORY,
+        [app, frame, openChosen] {
+            openChosen(OverActiveChild(frame, [&] { return RunTopicHistory(*app, frame); }));
+        },
+        [app] { return app->HasChildKind(kFrameDrugInfo) && !app->TopicHistory().IsEmpty(); });
+#endif
+
+    // Help
+    auto context = [this](int id) {
+        return [this, id] {
+            if (!Help().ShowContext(QString::fromLatin1(kProgramHelp), HelpContext(id)) &&
+                !QFileInfo::exists(
+                    QDir(HelpFolder()).filePath(QString::fromLatin1(kProgramHelp)))) {
+                m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+            }
+        };
+    };
+    for (int id : {ID_QUELLORA_HELP, ID_DEFAULT_HELP, ID_HELP_ON_HELP, ID_HELP_USING,
+                   ID_HELP_TOPIC_6027, ID_PRODUCT_SUPPORT, ID_HELP_TOPIC_33086}) {
+        int shown = id == ID_DEFAULT_HELP ? ID_QUELLORA_HELP
+                    : id == ID_HELP_USING ? ID_HELP_ON_HELP
+                                          : id;
+        frame->SetCommandHandler(id, context(shown));
+    }
+    // Help on this window: the topic of the active window's kind, else the contents.
+    frame->SetCommandHandler(ID_HELP_THIS_WINDOW, [this, frame] {
+        CCommonFrame* child = frame->ActiveChild();
+        int topic = child ? 0x20000 + child->Kind() : 0;
+        if (topic == 0 || !Help().ShowContext(QString::fromLatin1(kProgramHelp), topic)) {
+            if (!Help().ShowContents(QString::fromLatin1(kProgramHelp))) {
+                m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+            }
+        }
+    });
+    frame->SetCommandHandler(ID_CONTEXT_HELP, [frame] { frame->RunCommand(ID_HELP_THIS_WINDOW); });
+    frame->SetCommandHandler(ID_HELP_FINDER, [this] { Help().ShowIndex(); });
+    frame->SetCommandHandler(ID_HELP_INDEX, [this] { Help().ShowIndex(); });
+    frame->SetCommandHandler(ID_HELP_KEYWORD, [this] { Help().ShowSearch(QString()); });
+    frame->SetCommandHandler(ID_DICTIONARY, [this] { RunDictionary(); });
+
+    // Bound to nothing, so their keys do no harm.
+    for (int id : {ID_FILE_NEW, ID_NO_ACTION_6008, ID_NO_ACTION_12321}) {
+        frame->SetCommandHandler(id, [] {});
+    }
+}
+
+void CAppShell::RunAddTo() {
+    CMainFrame* frame = m_frame.get();
+    CCommonFrame* child = frame->ActiveChild();
+    if (!child) {
+        return;
+    }
+    for (;;) {
+        std::uint32_t drug = child->GetCurrentDrug();
+        m_app->SetCurrentDrug(drug);
+        QString name;
+        if (m_database) {
+            name =
+                QString::fromLatin1(m_database->FormatDrugLabel(tree_entry::Number(drug)).c_str());
+        }
+        QString prompt = QStringLiteral("Add \"%1\"").arg(name);
+        if (child->Kind() == kFrameDrugList && child->IsMyDrugsList()) {
+            QString list = MyDrugsName(*child);
+            if (!list.isEmpty()) {
+                prompt += QStringLiteral(" from ") + list;
+            }
+        }
+        prompt += QStringLiteral(" to:");
+        int choice = 0;
+        QString chosen;
+        if (m_app->chooseAddTo) {
+            std::tie(choice, chosen) = m_app->chooseAddTo(prompt);
+        } else {
+            OverActiveChild(frame, [&] {
+                CAddToDialog dialog(prompt, m_app->UserDataFolder(), frame);
+                int result = dialog.exec();
+                if (result == QDialog::Accepted) {
+                    choice = dialog.Choice();
+                    chosen = dialog.ChosenName();
+                }
+                return result;
+            });
+        }
+        switch (choice) {
+        case CAddToDialog::kNew: {
+            CQlaApp::NewListResult made = m_app->MakeNewMyDrugs(drug, kMsgAddToNewFailed);
+            if (made == CQlaApp::NewListResult::NotNamed) {
+                continue; // the new list got no name: ask again
+            }
+            return;
+        }
+        case CAddToDialog::kExisting:
+            m_app->OpenMyDrugs(QDir(m_app->UserDataFolder()).filePath(chosen), true);
+            return;
+        case CAddToDialog::kBrowse:
+            if (m_app->OpenMyDrugs(QString(), true) == 0) {
+                continue;
+            }
+            return;
+        default:
+            return;
+        }
+    }
+}
+
+void CAppShell::RunMyDrugsChoice() {
+    CMainFrame* frame = m_frame.get();
+    for (;;) {
+        CCommonFrame* child = frame->ActiveChild();
+        std::uint32_t drug = child ? child->GetCurrentDrug() : 0;
+        bool isDrug = drug != 0 && tree_entry::IsDrug(drug);
+        int choice = 0;
+        bool addTo = false;
+        if (m_app->chooseMyDrugs) {
+            choice = m_app->chooseMyDrugs(isDrug);
+        } else {
+            CMyDrugsDialog dialog(isDrug, frame);
+            if (dialog.exec() == QDialog::Accepted) {
+                choice = dialog.GetChoice();
+            }
+            addTo = dialog.AddToChosen();
+        }
+        if (addTo) {
+            QMetaObject::invokeMethod(
+                frame, [frame] { frame->RunCommand(ID_ADD_TO); }, Qt::QueuedConnection);
+            return;
+        }
+        if (choice == CMyDrugsDialog::kNewList) {
+            // A list that could not be made has been reported; one left unnamed asks again.
+            if (m_app->MakeNewMyDrugs(0, kMsgCannotOpen) != CQlaApp::NewListResult::NotNamed) {
+                return;
+            }
+            continue;
+        }
+        if (choice == CMyDrugsDialog::kExistingList) {
+            if (m_app->OpenMyDrugs(QString(), false) != 0) {
+                return;
+            }
+            continue;
+        }
+        if (child && frame->ActiveChild() == child) {
+            child->RestoreFocus();
+        }
+        return;
+    }
+}
+
+void CAppShell::RunDictionary() {
+    CMainFrame* frame = m_frame.get();
+    if (auto file = FindDictionaryHelpFile(m_store)) {
+        QFileInfo info(QString::fromLocal8Bit(file->c_str()));
+        if (!OpenDictionary(info.absoluteFilePath())) {
+            m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+        }
+        return;
+    }
+    for (;;) {
+        int answer = 0;
+        if (m_app->chooseDictionary) {
+            answer = m_app->chooseDictionary();
+        } else {
+            QDialog dialog(frame);
+            dialog.setObjectName(QStringLiteral("dictionaryDialog"));
+            dialog.setWindowTitle(QStringLiteral("The Brindle Health and Medicine Dictionary"));
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* text = new QLabel(QStringLiteral(
+                "The Brindle Health and Medicine Dictionary explains the medical words you meet "
+                "in the drug information. It is not installed on this computer.\n\nIf you have "
+                "its help file, choose Browse to find it; Quellora copies it to your own folder "
+                "and adds a Dictionary button to the toolbar."));
+            text->setWordWrap(true);
+            text->setMinimumWidth(360);
+            layout->addWidget(text);
+            auto* buttons = new QDialogButtonBox;
+            buttons->addButton(QDialogButtonBox::Ok);
+            QPushButton* browse =
+                buttons->addButton(QStringLiteral("&Browse..."), QDialogButtonBox::ActionRole);
+            QPushButton* how =
+                buttons->addButton(QStringLiteral("&How Do I?"), QDialogButtonBox::HelpRole);
+            layout->addWidget(buttons);
+            connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+            connect(browse, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(336); });
+            connect(how, &QPushButton::clicked, this, [this] {
+                Help().ShowContext(QString::fromLatin1(kProgramHelp), 0x20000 + kDictionaryDialog);
+            });
+            answer = dialog.exec();
+        }
+        if (answer != 336) {
+            return;
+        }
+        QString chosen;
+        QString folder = m_app->UserDataFolder();
+        if (m_app->chooseFile) {
+            chosen =
+                m_app->chooseFile(QStringLiteral("Browse"), folder, QStringLiteral("Brindle.hlp"));
+        } else {
+            QFileDialog dialog(frame, QStringLiteral("Browse"), folder,
+                               QStringLiteral("Help Files (*.hlp *.html)"));
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.selectFile(QStringLiteral("Brindle.hlp"));
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+                chosen = dialog.selectedFiles().front();
+            }
+        }
+        if (chosen.isEmpty()) {
+            continue; // Cancel shows the dictionary dialog again
+        }
+        QString target = QDir(folder).filePath(QStringLiteral("Brindle.hlp"));
+        // A copy already there is kept; choosing that very file copies nothing.
+        if (!QFileInfo::exists(target)) {
+            QFile::copy(chosen, target);
+        }
+        m_store.WriteProfileString(s::kPaths, s::kDictionary,
+                                   QDir::cleanPath(folder).toLocal8Bit().toStdString());
+        frame->RebuildToolbar();
+        if (!OpenDictionary(target)) {
+            m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+        }
+        return;
+    }
+}
+
+bool CAppShell::OpenDictionary(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isReadable()) {
+        return false;
+    }
+    if (!m_dictionary || m_dictionaryFolder != info.absolutePath()) {
+        delete m_dictionary.data();
+        m_dictionaryFolder = info.absolutePath();
+        m_dictionary = new CHelpWindow(m_dictionaryFolder);
+        m_dictionary->setWindowTitle(QStringLiteral("The Brindle Health and Medicine Dictionary"));
+    }
+    return m_dictionary->ShowFile(info.fileName());
+}
+
+} // namespace qla

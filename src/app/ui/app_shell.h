@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/app_options.h"
+#include "app/data_paths.h"
+#include "app/desktop_model.h"
+#include "app/install_layout.h"
+#include "app/startup_sequence.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPrinter;
+
+namespace qla {
+
+class CDrugDatabase;
+class CHelpWindow;
+class CMainFrame;
+class CQlaApp;
+class CSettingsStore;
+class CUserPrompts;
+
+// The running program: it owns the application object, the options, the database and the main
+// window, runs the start-up and shutdown sequence over them, and answers the desktop restore.
+// main() makes one; the scenario tests make their own over a test settings file.
+class CAppShell : public QObject, private CStartupHost, private CDesktopOpener {
+    Q_OBJECT
+public:
+    // windowText is the system's window-text colour as the settings keep colours (0x00BBGGRR).
+    CAppShell(CSettingsStore& store, CUserPrompts& prompts, const SInstallLayout& layout,
+              settings::ColourRef windowText, QObject* parent = nullptr);
+    ~CAppShell() override;
+
+    // Start-up; false when the program must end (the user was told why). startShow is the
+    // show state the main window takes when none was saved (maximised on a first start).
+    bool Start(const QStringList& files, int startShow = 1);
+    // Shutdown, after the event loop ended or when the caller gives up; safe to call twice.
+    int Exit();
+
+    // Pictures of the window keep one size whatever the screen: never maximised.
+    void SetFixedSizeForPictures(bool on) { m_fixedSize = on; }
+
+    CQlaApp& App() { return *m_app; }
+    CAppOptions& Options() { return m_options; }
+    CDataPaths& Paths() { return m_paths; }
+    CMainFrame* Frame() const { return m_frame.get(); }
+    CStartupSequence& Sequence() { return m_sequence; }
+    // The help window, made on first use.
+    CHelpWindow& Help();
+    QString HelpFolder() const;
+
+private:
+    // CStartupHost
+    bool OpenDatabase() override;
+    void LoadBookmarks() override;
+    bool CreateMainFrame() override;
+    void PlaceMainWindow(const SWindowPlacement& placement) override;
+    void OpenUserStore(const std::string& path) override;
+    void LoadNotesIndex() override;
+    void RestoreDesktop() override;
+    void OpenDocumentFile(const std::string& path) override;
+    void AcceptDroppedFiles() override;
+    void SetSavingDesktop(bool on) override;
+    void ResetDesktopCounter() override;
+    bool CloseAllChildren() override;
+    bool MainWindowExists() override;
+    void SaveMainWindowPlacement() override;
+    void CloseHelp() override;
+    void SaveBookmarks() override;
+    void CloseDatabase() override;
+    void DestroyMainWindow() override;
+
+    // CDesktopOpener
+    Outcome OpenDefaultList() override;
+    Outcome OpenSaved(int kind, int n, bool personal) override;
+    bool CanRestore(int kind) override;
+    void ReportFailure() override;
+
+    void RegisterCommands();
+    void RunAddTo();
+    void RunMyDrugsChoice();
+    void RunDictionary();
+    bool OpenDictionary(const QString& path);
+
+    CSettingsStore& m_store;
+    CUserPrompts& m_prompts;
+    SInstallLayout m_layout;
+    CAppOptions m_options;
+    CDataPaths m_paths;
+    std::unique_ptr<CDrugDatabase> m_database;
+    std::unique_ptr<CQlaApp> m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+    QPointer<CHelpWindow> m_help;
+    QPointer<CHelpWindow> m_dictionary;
+    QString m_dictionaryFolder;
+    std::unique_ptr<QPrinter> m_printer;
+    CStartupSequence m_sequence;
+    bool m_fixedSize = false;
+    bool m_exited = false;
+};
+
+} // namespace qla
