@@ -176,27 +176,32 @@ bool MakeMovie(const SMovieTools& tools, const std::vector<SMovieFrame>& frames,
         return false;
     }
     filter += joined + "concat=n=" + std::to_string(narrations.size()) + ":v=0:a=1[sound]";
-    args.insert(args.end(), {"-filter_complex",
-                             filter,
-                             "-map",
-                             "0:v",
-                             "-map",
-                             "[sound]",
-                             "-r",
-                             "10",
-                             "-c:v",
-                             "mjpeg",
-                             "-q:v",
-                             "4",
-                             "-pix_fmt",
-                             "yuvj420p",
-                             "-c:a",
-                             "pcm_s16le",
-                             "-t",
-                             Seconds(totalMs),
-                             "-fflags",
-                             "+bitexact",
-                             outPath});
+    // A picture for every tenth of a second: the muxer would otherwise fill the gaps with
+    // empty chunks, and a player seeking to a cue may land on one and show nothing.
+    const std::vector<std::string> output = {"-filter_complex",
+                                             filter,
+                                             "-map",
+                                             "0:v",
+                                             "-map",
+                                             "[sound]",
+                                             "-r",
+                                             "10",
+                                             "-fps_mode",
+                                             "cfr",
+                                             "-c:v",
+                                             "mjpeg",
+                                             "-q:v",
+                                             "5",
+                                             "-pix_fmt",
+                                             "yuvj420p",
+                                             "-c:a",
+                                             "pcm_s16le",
+                                             "-t",
+                                             Seconds(totalMs),
+                                             "-fflags",
+                                             "+bitexact",
+                                             outPath};
+    args.insert(args.end(), output.begin(), output.end());
     return RunProgram(args, log, error);
 }
 
