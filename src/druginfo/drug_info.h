@@ -13,14 +13,15 @@ class CDrugDatabase;
 class CSettingsStore;
 
 // Telephone numbers of the emergency identification sentence at the end of Precautions. They are
-// a setting so that a changed service number needs no new program; the defaults are the national
-// poison help line of the United States and the emergency number of Canada.
+// a setting so that a changed service number needs no new program; the defaults are the toll-free
+// numbers of the medical identification service that the sentence names, in the United States and
+// in Canada.
 struct EmergencyPhones {
     static constexpr std::string_view kSection = "EMERGENCY";
     static constexpr std::string_view kHomeKey = "phone";
     static constexpr std::string_view kCanadaKey = "canada_phone";
-    static constexpr std::string_view kHomeDefault = "1-800-222-1222";
-    static constexpr std::string_view kCanadaDefault = "911";
+    static constexpr std::string_view kHomeDefault = "1-800-432-5378";
+    static constexpr std::string_view kCanadaDefault = "1-800-668-1507";
 
     std::string home{kHomeDefault};
     std::string canada{kCanadaDefault};

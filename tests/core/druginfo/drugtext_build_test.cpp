@@ -20,7 +20,7 @@ using qla::test::ExtraDrugSpec;
 const std::string kChecker = "\\f3Use the Interactions Checker located on the main toolbar for "
                              "additional interaction information for this drug.";
 const std::string kEmergency =
-    "\\f3For information on Medic Alert(TM) call 1-800-222-1222. In Canada call 911.";
+    "\\f3For information on Medic Alert(TM) call 1-800-432-5378. In Canada call 1-800-668-1507.";
 
 std::string H(int position) {
     return std::string(CDrugInfo::Heading(position));
@@ -360,8 +360,8 @@ TEST(DrugTextBuild, EmergencyNumbersComeFromTheSettings) {
 
     qla::CMemorySettingsStore store;
     qla::EmergencyPhones defaults = qla::EmergencyPhones::Load(store);
-    EXPECT_EQ(defaults.home, "1-800-222-1222");
-    EXPECT_EQ(defaults.canada, "911");
+    EXPECT_EQ(defaults.home, "1-800-432-5378");
+    EXPECT_EQ(defaults.canada, "1-800-668-1507");
 
     store.WriteProfileString("EMERGENCY", "phone", "555-0100");
     store.WriteProfileString("EMERGENCY", "canada_phone", "");
@@ -369,7 +369,8 @@ TEST(DrugTextBuild, EmergencyNumbersComeFromTheSettings) {
     std::string out;
     ASSERT_TRUE(info.LoadDrugInfo(cat.drug));
     ASSERT_TRUE(info.BuildDrugText(out));
-    EXPECT_NE(out.find("Alert(TM) call 555-0100. In Canada call 911."), std::string::npos);
+    EXPECT_NE(out.find("Alert(TM) call 555-0100. In Canada call 1-800-668-1507."),
+              std::string::npos);
 }
 
 // Guards the compiled sample data set: every drug with information builds and lays out.
