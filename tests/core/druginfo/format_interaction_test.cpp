@@ -415,5 +415,15 @@ TEST(FormatCaret, CaretPointAndHitTestAgree) {
     EXPECT_EQ(f.control.HitTest(5, 200), -1);
 }
 
+TEST(FormatCaret, EmptyFirstLineHasNoHeightAndNoPosition) {
+    // Nothing raises the first line of "\rabc": clicks on it give no position.
+    FixedFormatControl f(true);
+    f.Show("\\rabc", 500);
+    f.control.Resize(516, 400);
+    ASSERT_EQ(f.control.LineHeight(0), 0);
+    EXPECT_EQ(f.control.HitTest(3, 0), -1);
+    EXPECT_EQ(f.control.HitTest(3, 5), PackPos(1, 0));
+}
+
 } // namespace
 } // namespace qla
