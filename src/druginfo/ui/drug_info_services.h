@@ -1,0 +1,46 @@
+#pragma once
+
+#include "druginfo/drug_info.h"
+
+#include <functional>
+
+namespace qla {
+
+class CAnnotationListener;
+class CBookmarkList;
+class CDrugDatabase;
+class CFontSet;
+class CNotesIndex;
+class CSettingsStore;
+class CTopicHistory;
+class CUserPrompts;
+class CUserStore;
+struct FormatColors;
+struct SDrugRequest;
+
+// What the drug information windows and dialogs use of the application: all owned by the
+// application object and living as long as it does. Null members are missing services: a
+// window without a store neither loads nor saves annotations, one without a database shows no
+// text.
+struct SDrugInfoServices {
+    CDrugDatabase* database = nullptr;
+    CUserStore* store = nullptr;
+    CNotesIndex* notes = nullptr;
+    CBookmarkList* bookmarks = nullptr;
+    CTopicHistory* history = nullptr;
+    CSettingsStore* settings = nullptr;
+    CUserPrompts* prompts = nullptr;
+    // Told when a window changed the notes or the bookmarks, so every window can follow.
+    CAnnotationListener* listener = nullptr;
+    // Null: the shared colours and the shared font set. A changed user font is put into the
+    // same set (every control keeps a pointer to it) before the windows are told.
+    const FormatColors* colors = nullptr;
+    CFontSet* fonts = nullptr;
+    EmergencyPhones phones;
+    // Opens a drug from a list dialog (the main frame's OpenDrugInformation).
+    std::function<void(const SDrugRequest&)> openDrug;
+    // Runs a command of the main frame (Add To of the context menu); null: not offered.
+    std::function<void(int)> frameCommand;
+};
+
+} // namespace qla

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "druginfo/format_drug_control.h"
+#include "druginfo/ui/format_view.h"
+
+namespace qla {
+
+// A format view whose control reads drug text: the drug font set, the colour kinds, sections,
+// icons and note markers.
+class CFormatDrugView : public CFormatView {
+    Q_OBJECT
+public:
+    explicit CFormatDrugView(bool interactive = true, CFontSet* fonts = nullptr,
+                             QWidget* parent = nullptr);
+
+    CFormatDrugControl& DrugControl() { return static_cast<CFormatDrugControl&>(Control()); }
+};
+
+} // namespace qla

@@ -1,0 +1,115 @@
+#include "druginfo/ui/full_mdi_wnd.h"
+
+#include "app/ui/main_frame.h"
+#include "app/ui/qla_app.h"
+#include "druginfo/ui/format_full_drug_view.h"
+#include "druginfo/ui/full_drug_panel.h"
+
+#include <QAction>
+
+namespace qla {
+
+namespace {
+
+QString Latin1(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+SDrugRequest RequestOf(const DrugItem& item) {
+    return {item.drug, item.title, item.search, item.sections};
+}
+
+} // namespace
+
+CFullMDIWnd::CFullMDIWnd(SDrugInfoServices& services, const DrugItem* item, QWidget* parent)
+    : CCommonFrame(kFrameDrugInfo, parent), m_services(services) {
+    if (item) {
+        m_item = *item;
+    }
+    m_panel = new CFullDrugPanel(services, this);
+    setWidget(m_panel);
+    // The main menu carries the window's keys; the frame routes them here.
+    CQlaApp* app = CQlaApp::Instance();
+    m_panel->SetOwnShortcuts(!(app && app->MainFrame()));
+    m_panel->TextView()->ControlWidget()->SetSkipResize([this] { return isMinimized(); });
+    connect(m_panel, &CFullDrugPanel::titleChanged, this, &CCommonFrame::SetTitle);
+    connect(m_panel, &CFullDrugPanel::closeRequested, this, [this] { CloseFrame(); });
+    connect(m_panel, &CFullDrugPanel::commandStatesChanged, this,
+            &CCommonFrame::CommandStatesChanged);
+    for (int id : {CFullDrugPanel::kCopy, CFullDrugPanel::kHighlighter, CFullDrugPanel::kNote,
+                   CFullDrugPanel::kBookmark, CFullDrugPanel::kPrint, CFullDrugPanel::kCustomPrint,
+                   CFullDrugPanel::kDrugPicture, CFullDrugPanel::kClose}) {
+        SetCommandHandler(
+            id, [this, id] { m_panel->RunCommand(id); },
+            [this, id] { return m_panel->IsCommandEnabled(id); });
+    }
+}
+
+bool CFullMDIWnd::RestoreState(int n) {
+    if (!CCommonFrame::RestoreState(n)) {
+        return false;
+    }
+    SetTitle(QString::fromLatin1(CFullDrugPanel::kDefaultTitle));
+    CQlaApp* app = CQlaApp::Instance();
+    if (n > 0) {
+        if (!app) {
+            return false;
+        }
+        auto request = CFullDrugPanel::ReadState(app->Store(), app->Database(), n);
+        if (!request) {
+            return false;
+        }
+        m_item = DrugItem{request->drug, request->title, request->search, request->sections};
+    } else if (!m_item) {
+        const DrugItem* pending =
+            app && app->MainFrame() ? app->MainFrame()->PendingDrugItem() : nullptr;
+        if (!pending) {
+            return false;
+        }
+        m_item = *pending;
+    }
+    if (!m_item->title.empty()) {
+        SetTitle(Latin1(m_item->title));
+    }
+    return m_item->drug != 0;
+}
+
+bool CFullMDIWnd::SaveState(int n) {
+    bool ok = CCommonFrame::SaveState(n);
+    CQlaApp* app = CQlaApp::Instance();
+    return ok && app && m_panel->WriteState(app->Store(), n);
+}
+
+bool CFullMDIWnd::InitialUpdate() {
+    if (!m_item || !m_panel->Open(RequestOf(*m_item))) {
+        return false;
+    }
+    RestoreFocus();
+    return true;
+}
+
+void CFullMDIWnd::RefreshBookmarks() {
+    m_panel->RefreshIndicators();
+}
+
+void CFullMDIWnd::RefreshNotes() {
+    m_panel->RefreshIndicators();
+}
+
+std::uint32_t CFullMDIWnd::GetCurrentDrug() const {
+    return m_panel->DrugIdentifier();
+}
+
+void CFullMDIWnd::RestoreFocus() {
+    m_panel->FocusText();
+}
+
+void CFullMDIWnd::OnColoursOrFontsChanged() {
+    m_panel->OnColoursOrFontsChanged();
+}
+
+void CFullMDIWnd::OnTooltipsChanged(bool on) {
+    m_panel->SetTooltips(on);
+}
+
+} // namespace qla

@@ -1,0 +1,118 @@
+#include "druginfo/ui/info_window_kinds.h"
+
+#include "app/ui/main_frame.h"
+#include "app/ui/qla_app.h"
+#include "data/drug_database.h"
+#include "druginfo/annotation_commands.h"
+#include "druginfo/bookmark_list.h"
+#include "druginfo/font_set.h"
+#include "druginfo/format_colors.h"
+#include "druginfo/notes_index.h"
+#include "druginfo/ui/annotation_list_dialogs.h"
+#include "druginfo/ui/drug_info_services.h"
+#include "druginfo/ui/full_mdi_wnd.h"
+
+#include <QAction>
+
+#include <memory>
+
+namespace qla {
+
+namespace {
+
+// Every window hears of a change made in one of them.
+class CAppAnnotationListener : public CAnnotationListener {
+public:
+    explicit CAppAnnotationListener(CQlaApp& app) : m_app(app) {}
+    void NotesChanged() override { m_app.BroadcastNotesChanged(); }
+    void BookmarksChanged() override { m_app.BroadcastBookmarksChanged(); }
+
+private:
+    CQlaApp& m_app;
+};
+
+struct SAppServices {
+    CQlaApp* app = nullptr;
+    std::unique_ptr<CAppAnnotationListener> listener;
+    SDrugInfoServices services;
+};
+
+SAppServices& Holder() {
+    static SAppServices holder;
+    return holder;
+}
+
+std::optional<DrugItem> ItemOf(const std::optional<SDrugRequest>& r) {
+    if (!r) {
+        return std::nullopt;
+    }
+    return DrugItem{r->drug, r->title, r->search, r->sections};
+}
+
+} // namespace
+
+SDrugInfoServices& InfoServices(CQlaApp& app) {
+    SAppServices& h = Holder();
+    if (h.app != &app) {
+        h.app = &app;
+        h.listener = std::make_unique<CAppAnnotationListener>(app);
+    }
+    SDrugInfoServices& s = h.services;
+    // Read each time: start-up sets the database and opens the store after the kinds are in.
+    s.database = app.Database();
+    s.store = &app.UserStore();
+    s.notes = &app.NotesIndex();
+    s.bookmarks = &app.Bookmarks();
+    s.history = &app.TopicHistory();
+    s.settings = &app.Store();
+    s.prompts = &app.Prompts();
+    s.listener = h.listener.get();
+    s.colors = &FormatColors::Shared();
+    s.fonts = &CFontSet::Shared();
+    s.openDrug = [&app](const SDrugRequest& r) {
+        if (CMainFrame* frame = app.MainFrame()) {
+            frame->PostOpenDrugInformation(DrugItem{r.drug, r.title, r.search, r.sections});
+        }
+    };
+    s.frameCommand = [&app](int id) {
+        if (CMainFrame* frame = app.MainFrame()) {
+            if (QAction* action = frame->Action(id); action && action->isEnabled()) {
+                action->trigger();
+            }
+        }
+    };
+    return s;
+}
+
+void RegisterInfoWindowKinds(CQlaApp& app) {
+    app.RegisterChildKind(kFrameDrugInfo, [&app](const SChildRequest& request) -> CCommonFrame* {
+        return new CFullMDIWnd(InfoServices(app), request.item);
+    });
+}
+
+std::optional<DrugItem> RunListOfNotes(CQlaApp& app, QWidget* parent) {
+    CNotesListDialog dialog(app.NotesIndex(), parent);
+    dialog.exec();
+    return ItemOf(dialog.Chosen());
+}
+
+std::optional<DrugItem> RunListOfBookmarks(CQlaApp& app, QWidget* parent) {
+    SDrugInfoServices& s = InfoServices(app);
+    CAnnotationCommands commands(app.UserStore(), app.NotesIndex(), app.Bookmarks(), app.Store(),
+                                 s.listener);
+    DrugLabelFn labels;
+    if (CDrugDatabase* db = app.Database()) {
+        labels = DatabaseLabels(*db);
+    }
+    CBookmarksListDialog dialog(app.Bookmarks(), commands, labels, parent);
+    dialog.exec();
+    return ItemOf(dialog.Chosen());
+}
+
+std::optional<DrugItem> RunTopicHistory(CQlaApp& app, QWidget* parent) {
+    CTopicHistoryDialog dialog(app.TopicHistory(), parent);
+    dialog.exec();
+    return ItemOf(dialog.Chosen());
+}
+
+} // namespace qla

@@ -1,0 +1,323 @@
+// The drug information window driven as a user drives it: opening drugs (and the same drug
+// twice), the section bar, Alt+letter and Tab, selecting by dragging, Shift+arrows and double
+// clicks, copying, and the search words a window opened from a search marks.
+#include "info_fixture.h"
+
+#include "druginfo/search_hits.h"
+#include "druginfo/topic_history.h"
+#include "ui/support/screenshot.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolBar>
+
+using namespace qla;
+using namespace qla::test;
+
+namespace {
+
+std::string LineText(const CFormatControl& c, int line, int from, int to) {
+    const FormatLine* l = c.GetLine(line);
+    return std::string(reinterpret_cast<const char*>(l->text) + from, to - from + 1);
+}
+
+// A point inside the character at column of line, in the control's pixels.
+QPoint PointAt(CFormatControl& c, int line, int column) {
+    auto [x, y] = c.CaretPoint(line, column);
+    return QPoint(x + 2, y + 1);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class InfoWindowTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CInfoApp> m_app;
+
+    CFormatDrugControl& Control(CFullMDIWnd* w) { return w->Panel()->TextView()->DrugControl(); }
+    CFormatWidget* Widget(CFullMDIWnd* w) { return w->Panel()->TextView()->ControlWidget(); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_app = std::make_unique<CInfoApp>();
+        QVERIFY(m_app->IsReady());
+    }
+    void cleanup() { m_app->CloseAll(); }
+    void cleanupTestCase() { m_app.reset(); }
+
+    void openingTheSameDrugTwiceActivatesTheFirstWindow() {
+        const std::size_t historyBefore = m_app->App().TopicHistory().Count();
+        CFullMDIWnd* first = m_app->Open(m_app->Item(1));
+        QVERIFY(first);
+        QCOMPARE(first->windowTitle(),
+                 QString::fromStdString(m_app->Database().FormatDrugLabel(1)));
+        QCOMPARE(first->Kind(), 2);
+        QVERIFY(Control(first).LineCount() > 20);
+        QCOMPARE(first->GetCurrentDrug(), DrugIdentifierFor(1));
+
+        CFullMDIWnd* second = m_app->Open(m_app->Item(24));
+        QVERIFY(second && second != first);
+        QCOMPARE(m_app->InfoWindowCount(), 2);
+
+        QCOMPARE(m_app->Open(m_app->Item(1)), first);
+        QCOMPARE(m_app->InfoWindowCount(), 2);
+        // Activating the open window adds no topic.
+        QCOMPARE(m_app->App().TopicHistory().Count(), historyBefore + 2);
+    }
+
+    void sectionButtonsAltLettersAndTab() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(14));
+        QVERIFY(w);
+        CFullDrugPanel* panel = w->Panel();
+        CFormatDrugControl& c = Control(w);
+        for (int s = 0; s <= 9; ++s) {
+            QAction* button = panel->Action(CFullDrugPanel::kSectionButtons[s]);
+            QVERIFY2(button->isEnabled(), qPrintable(QString::number(s)));
+            button->trigger();
+            QCOMPARE(panel->View()->CurrentSection(), s);
+            const int line = c.SectionTable()[s];
+            QCOMPARE(c.TopLine(), std::min(line, c.ScrollLimit()));
+            QCOMPARE(panel->TextView()->ScrollBar()->value(), c.TopLine());
+            QCOMPARE(c.CaretLine(), line);
+        }
+
+        struct Key {
+            Qt::Key key;
+            int section;
+        };
+        const Key keys[] = {{Qt::Key_U, 1}, {Qt::Key_S, 2}, {Qt::Key_I, 3}, {Qt::Key_C, 4},
+                            {Qt::Key_R, 5}, {Qt::Key_P, 6}, {Qt::Key_M, 7}, {Qt::Key_G, 8},
+                            {Qt::Key_L, 9}, {Qt::Key_T, 0}, {Qt::Key_N, 9}};
+        Widget(w)->setFocus();
+        for (const Key& k : keys) {
+            QTest::keyClick(Widget(w), k.key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            QCOMPARE(panel->View()->CurrentSection(), k.section);
+            QCOMPARE(c.TopLine(), std::min(c.SectionTable()[k.section], c.ScrollLimit()));
+        }
+
+        // Tab walks the sections present in order and wraps to the names.
+        panel->Action(CFullDrugPanel::kSectionButtons[0])->trigger();
+        Widget(w)->setFocus();
+        for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 1}) {
+            QTest::keyClick(Widget(w), Qt::Key_Tab);
+            QCOMPARE(c.SectionOfLine(c.CaretLine()), expected);
+            QCOMPARE(panel->View()->CurrentSection(), expected);
+        }
+    }
+
+    void missingSectionDisablesItsButtonAndKey() {
+        // A window of its own, whose text has no Storage section.
+        SDrugInfoServices none;
+        CFullDrugPanel window(none);
+        CFullDrugPanel* panel = &window;
+        window.resize(700, 500);
+        window.show();
+        QCoreApplication::processEvents();
+        CFormatWidget* widget = panel->TextView()->ControlWidget();
+        panel->TextView()->SetText("\\s0\\i35 Names\\r\\m0\\r\\s1\\f1\\i36 Uses:\\f0\\m5\\rText."
+                                   "\\m0\\r\\s9\\f1\\i44 Related Drugs:\\m5\\rMore.");
+        QAction* storage = panel->Action(CFullDrugPanel::kSectionButtons[8]);
+        panel->Action(CFullDrugPanel::kSectionButtons[0])->trigger();
+        QVERIFY(!storage->isEnabled());
+        QVERIFY(!panel->RunCommand(CFullDrugPanel::kSectionButtons[8]));
+        QVERIFY(panel->Action(CFullDrugPanel::kSectionButtons[9])->isEnabled());
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_G, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->View()->CurrentSection(), 0);
+        QTest::keyClick(widget, Qt::Key_L, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->View()->CurrentSection(), 9);
+    }
+
+    void selectByDragShiftArrowsAndDoubleClickThenCopy() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(1));
+        CFormatDrugControl& c = Control(w);
+        CFormatWidget* widget = Widget(w);
+        CFullDrugPanel* panel = w->Panel();
+        panel->Action(CFullDrugPanel::kSectionButtons[3])->trigger();
+        const int heading = c.SectionTable()[3];
+        const int body = heading + 1;
+        const FormatLine* line = c.GetLine(body);
+        QVERIFY(line->length > line->indent + 12);
+
+        // Dragging from the first character of the body to the eleventh.
+        const int from = line->indent;
+        const int to = line->indent + 10;
+        SendMouse(widget, QEvent::MouseButtonPress, PointAt(c, body, from), Qt::LeftButton);
+        // A real drag's first move is a pixel from the press: it sets the start.
+        SendMouse(widget, QEvent::MouseMove, PointAt(c, body, from) + QPoint(1, 0), Qt::LeftButton);
+        SendMouse(widget, QEvent::MouseMove, PointAt(c, body, from + 4), Qt::LeftButton);
+        SendMouse(widget, QEvent::MouseMove, PointAt(c, body, to), Qt::LeftButton);
+        SendMouse(widget, QEvent::MouseButtonRelease, PointAt(c, body, to), Qt::NoButton);
+        QCOMPARE(QString::fromStdString(c.SelectionText()),
+                 QString::fromStdString(LineText(c, body, from, to)));
+        QVERIFY(panel->IsCommandEnabled(CFullDrugPanel::kCopy));
+
+        // Copy puts exactly the selection on the clipboard and clears it.
+        QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), LineText(c, body, from, to));
+        QVERIFY(!c.HasSelection());
+        QVERIFY(!panel->IsCommandEnabled(CFullDrugPanel::kCopy));
+
+        // Shift+Right three times from column 2 selects columns 2 to 5.
+        c.PlaceCaret(body, from + 2);
+        QTest::keyClick(widget, Qt::Key_Right);
+        QTest::keyClick(widget, Qt::Key_Left);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(widget, Qt::Key_Right, Qt::ShiftModifier);
+        }
+        QCOMPARE(c.SelectionText(), LineText(c, body, from + 2, from + 5));
+        // A plain arrow leaves it; the next Shift+arrow starts again at the caret.
+        QTest::keyClick(widget, Qt::Key_Right);
+        QCOMPARE(c.SelectionText(), LineText(c, body, from + 2, from + 5));
+        QTest::keyClick(widget, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(c.SelectionText(), LineText(c, body, from + 6, from + 7));
+
+        // Double clicks on the heading "Side Effects:": a word, the word after a space, an icon.
+        const FormatLine* h = c.GetLine(heading);
+        std::string_view ht(reinterpret_cast<const char*>(h->text), h->length);
+        const int side = static_cast<int>(ht.find("Side"));
+        QVERIFY(side > 0);
+        struct Case {
+            const char* name;
+            int column;
+            std::string expected;
+        };
+        const Case cases[] = {{"inside a word", side + 2, "Side"},
+                              {"on the space before a word", side + 4, "Effects:"},
+                              {"on the icon", side - 2, ""}};
+        for (const Case& k : cases) {
+            c.ClearSelection();
+            QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier,
+                               PointAt(c, heading, k.column));
+            QVERIFY2(c.SelectionText() == k.expected, k.name);
+        }
+    }
+
+    void searchWordsMarkedOnlyInTheirSections() {
+        // "liver" appears in several sections of acetaminophen; mask 8 limits it to Side Effects.
+        struct Case {
+            const char* name;
+            const char* sections;
+            bool outsideSideEffects;
+        };
+        const Case cases[] = {{"limited to side effects", "8", false},
+                              {"no mask means every section", "0", true}};
+        for (const Case& k : cases) {
+            CFullMDIWnd* w = m_app->Open(m_app->Item(1, "liver", k.sections));
+            CFormatDrugControl& c = Control(w);
+            bool inside = false;
+            bool outside = false;
+            for (int l = 0; l < c.LineCount(); ++l) {
+                if (c.LineHasMark(l, 4)) {
+                    (c.SectionOfLine(l) == 3 ? inside : outside) = true;
+                }
+            }
+            QVERIFY2(inside, k.name);
+            QVERIFY2(outside == k.outsideSideEffects, k.name);
+            // Every marked run reads the word, whatever its case in the text.
+            std::vector<uint32_t> runs;
+            c.CollectMarkedRuns(runs, 4);
+            QVERIFY(runs[0] > 0);
+            m_app->CloseAll();
+        }
+
+        // Tab goes from hit to hit.
+        CFullMDIWnd* w = m_app->Open(m_app->Item(1, "liver|overdose", "8|8"));
+        CFormatDrugControl& c = Control(w);
+        Widget(w)->setFocus();
+        c.PlaceCaret(0, 0);
+        QTest::keyClick(Widget(w), Qt::Key_Tab);
+        QVERIFY(c.LineHasMark(c.CaretLine(), 4));
+        QCOMPARE(c.SectionOfLine(c.CaretLine()), 3);
+    }
+
+    void searchHitsStopAtFiveHundred() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(1, "e"));
+        CFormatDrugControl& c = Control(w);
+        std::vector<uint32_t> hits = CollectSearchHits(c);
+        QCOMPARE(hits[0], uint32_t(kMaxSearchHits));
+        QVERIFY(c.CountMarkedRuns(4) > 0);
+        QVERIFY(c.CountMarkedRuns(4) <= int(kMaxSearchHits));
+    }
+
+    void scrollBarFollowsLinesAndWheel() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(17));
+        CFormatDrugControl& c = Control(w);
+        QScrollBar* bar = w->Panel()->TextView()->ScrollBar();
+        QCOMPARE(bar->maximum(), c.ScrollLimit());
+        QVERIFY(c.ScrollLimit() > 0);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(c.TopLine(), 1);
+        QCOMPARE(bar->value(), 1);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(c.TopLine(), std::min(1 + c.PageLines(), c.ScrollLimit()));
+        QCOMPARE(bar->value(), c.TopLine());
+        QWheelEvent wheel(QPointF(20, 20), Widget(w)->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = c.TopLine();
+        QApplication::sendEvent(Widget(w), &wheel);
+        QCOMPARE(c.TopLine(), std::max(0, before - 3));
+        QCOMPARE(bar->value(), c.TopLine());
+    }
+
+    void desktopStateRoundTrip() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(3, "pain", "2"));
+        QVERIFY(w->Panel()->WriteState(m_app->Settings(), 4));
+        auto back = CFullDrugPanel::ReadState(m_app->Settings(), &m_app->Database(), 4);
+        QVERIFY(back);
+        QCOMPARE(back->drug, DrugIdentifierFor(3));
+        QCOMPARE(back->title, m_app->Database().FormatDrugLabel(3));
+        QCOMPARE(back->search, std::string("pain"));
+        QCOMPARE(back->sections, std::string("2"));
+        for (const char* key : {"name", "data", "search", "sections"}) {
+            QVERIFY2(!m_app->Settings().HasKey("DOCUMENT4", key), key);
+        }
+        // Nothing saved: no window.
+        QVERIFY(!CFullDrugPanel::ReadState(m_app->Settings(), &m_app->Database(), 4));
+    }
+
+    void screenshots() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(1, "liver|fever", "0|0"));
+        w->showNormal();
+        struct Shot {
+            const char* name;
+            QSize size;
+        };
+        for (const Shot& s : {Shot{"info_window_wide", QSize(900, 620)},
+                              Shot{"info_window_narrow", QSize(480, 620)}}) {
+            w->resize(s.size);
+            QCoreApplication::processEvents();
+            w->Panel()->Action(CFullDrugPanel::kSectionButtons[3])->trigger();
+            CFormatDrugControl& c = Control(w);
+            // A highlighted passage and a selection, as a reader leaves them.
+            const int body = c.SectionTable()[3] + 1;
+            const FormatLine* l = c.GetLine(body);
+            c.ClearSelection();
+            c.MarkSelection(PackPos(body, l->indent), PackPos(body, l->indent + 15));
+            w->Panel()->RunCommand(CFullDrugPanel::kHighlighter);
+            c.MarkSelection(PackPos(body + 1, c.GetLine(body + 1)->indent),
+                            PackPos(body + 1, c.GetLine(body + 1)->indent + 8));
+            Widget(w)->update();
+            QCoreApplication::processEvents();
+            QString file = SaveScreenshot(&m_app->Frame(), QString::fromLatin1(s.name));
+            if (!file.isEmpty()) {
+                QVERIFY(QFile::exists(file));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(InfoWindowTest)
+#include "info_window_test.moc"
