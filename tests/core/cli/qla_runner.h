@@ -1,0 +1,67 @@
+#pragma once
+
+// Runs the built qla binary with an argument vector (no shell, so markup with backslashes and
+// quotes reaches it byte for byte) and collects its exit status, stdout and stderr.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qla::test {
+
+struct QlaRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+inline QlaRun RunQla(const std::vector<std::string>& args) {
+    namespace fs = std::filesystem;
+    static int runs = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("qla-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+    fs::create_directories(dir);
+    std::string outPath = (dir / "out").string();
+    std::string errPath = (dir / "err").string();
+    QlaRun run;
+    pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen(outPath.c_str(), "wb", stdout) ||
+            !std::freopen(errPath.c_str(), "wb", stderr)) {
+            _exit(127);
+        }
+        std::vector<char*> argv;
+        std::string program = QLA_STAGE_BIN_DIR "/qla";
+        argv.push_back(program.data());
+        std::vector<std::string> copies(args);
+        for (auto& arg : copies) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int raw = 0;
+    if (child > 0 && waitpid(child, &raw, 0) == child && WIFEXITED(raw)) {
+        run.status = WEXITSTATUS(raw);
+    }
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
+    fs::remove_all(dir);
+    return run;
+}
+
+} // namespace qla::test
