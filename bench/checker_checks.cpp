@@ -34,15 +34,6 @@ namespace {
 
 constexpr int kClasses = 300;
 
-class CQuietProgress : public qla::CProgressMonitor {
-public:
-    bool IsCancelled() override { return false; }
-    void Tick() override {}
-    void SetTickRate(int) override {}
-    void SetStatus(std::string_view) override {}
-    void AppendStatus(std::string_view) override {}
-};
-
 std::string Filler(std::mt19937& rng, size_t length) {
     static const char* words[] = {"the ",   "levels ", "of ",     "may ",     "increase ",
                                   "blood ", "effect ", "reduce ", "monitor ", "dose "};
@@ -225,7 +216,7 @@ using SingleCheck = int (*)(qla::CProgressMonitor&, qla::CInteractionTables&, st
 void RunSingle(benchmark::State& state, SingleCheck check) {
     SyntheticSet& set = Set(static_cast<int>(state.range(0)));
     qla::CInteractionTables tables(set.database);
-    CQuietProgress progress;
+    qla::CNullProgressMonitor progress;
     int count = 0;
     std::string text;
     for (auto _ : state) {
@@ -258,7 +249,7 @@ void BM_FoodFor(benchmark::State& state) {
 void BM_ReportThirtyDrugs(benchmark::State& state) {
     SyntheticSet& set = Set();
     qla::CInteractionTables tables(set.database);
-    CQuietProgress progress;
+    qla::CNullProgressMonitor progress;
     std::vector<std::uint32_t> drugs;
     for (int i = 0; i < 30; ++i) {
         drugs.push_back(set.drugs[(i * 661) % set.drugs.size()]);

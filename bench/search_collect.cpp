@@ -36,15 +36,6 @@ namespace {
 constexpr int kProducts = 20000;
 constexpr const char* kTerms[3] = {"pharmacist", "symptoms", "treatment"};
 
-class CNullProgress : public qla::CProgressMonitor {
-public:
-    bool IsCancelled() override { return false; }
-    void Tick() override {}
-    void SetTickRate(int) override {}
-    void SetStatus(std::string_view) override {}
-    void AppendStatus(std::string_view) override {}
-};
-
 // The fastest single iteration of each benchmark, in seconds: on a busy machine the minimum is
 // the figure least disturbed by other work.
 std::map<std::string, double>& Fastest() {
@@ -124,7 +115,7 @@ void BM_Collection(benchmark::State& state) {
     criteria.SetTerm(2, kTerms[1]);
     criteria.SetTerm(3, kTerms[2]);
     criteria.SetOperators(qla::kOpOr, qla::kOpOr);
-    CNullProgress progress;
+    qla::CNullProgressMonitor progress;
     std::size_t hits = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();

@@ -32,15 +32,6 @@ constexpr const char* kFiles[] = {"DRUGINTR.MED", "DRUGINTR.MDX", "INTRMSTR.MED"
                                   "THERAPYS.MED", "DFMAP.MED",    "DFLMONO.MED",  "DFLMONO.MDX"};
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 
-class CQuietProgress : public qla::CProgressMonitor {
-public:
-    bool IsCancelled() override { return false; }
-    void Tick() override {}
-    void SetTickRate(int) override {}
-    void SetStatus(std::string_view) override {}
-    void AppendStatus(std::string_view) override {}
-};
-
 struct Folder {
     std::string path;
     std::map<std::string, std::string> base; // table file -> its valid bytes
@@ -142,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     qla::CInteractionTables tables(folder.database);
-    CQuietProgress progress;
+    qla::CNullProgressMonitor progress;
     std::string text;
     std::span<const std::uint32_t> drugs(folder.drugs);
     qla::CheckCombinations(progress, tables, drugs, text);

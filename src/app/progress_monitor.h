@@ -25,4 +25,15 @@ public:
     virtual void SetSecondStatus(std::string_view text) {}
 };
 
+// For work run where nobody can press Cancel (qla, benchmarks, fuzzing): it runs to its end and
+// shows nothing.
+class CNullProgressMonitor : public CProgressMonitor {
+public:
+    bool IsCancelled() override { return false; }
+    void Tick() override {}
+    void SetTickRate(int) override {}
+    void SetStatus(std::string_view) override {}
+    void AppendStatus(std::string_view) override {}
+};
+
 } // namespace qla

@@ -24,16 +24,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// qla has no dialog to cancel: the run always goes to its end.
-class CCliProgress : public qla::CProgressMonitor {
-public:
-    bool IsCancelled() override { return false; }
-    void Tick() override {}
-    void SetTickRate(int) override {}
-    void SetStatus(std::string_view) override {}
-    void AppendStatus(std::string_view) override {}
-};
-
 bool ParseChecks(const std::string& list, qla::CheckSelection& checks) {
     checks = {};
     std::stringstream words(list);
@@ -92,7 +82,7 @@ int RunCheck(qla::cli::Context& context) {
         return 1;
     }
     qla::CInteractionTables tables(database);
-    CCliProgress progress;
+    qla::CNullProgressMonitor progress;
     std::optional<std::string> report = qla::BuildReport(progress, tables, drugs, checks);
     if (!report) {
         return 1;

@@ -33,16 +33,6 @@ int Usage(const char* usage, const std::string& message) {
     return 2;
 }
 
-// qla has no Cancel button: the collection always runs to its end.
-class CCliSearchProgress : public CProgressMonitor {
-public:
-    bool IsCancelled() override { return false; }
-    void Tick() override {}
-    void SetTickRate(int) override {}
-    void SetStatus(std::string_view) override {}
-    void AppendStatus(std::string_view) override {}
-};
-
 bool ParseOperator(const std::string& word, int& index) {
     if (word == "and") {
         index = kOpIndexAnd;
@@ -142,7 +132,7 @@ int RunSearchCommand(cli::Context& context) {
     }
 
     CSearchEngine engine(db, notes);
-    CCliSearchProgress progress;
+    qla::CNullProgressMonitor progress;
     if (!engine.RunSearch(criteria, progress)) {
         std::fprintf(stderr, "%s\n", BuildNotFoundMessage(criteria).c_str());
         return 1;

@@ -33,15 +33,6 @@ std::string ReadAll(const fs::path& path) {
     return buffer.str();
 }
 
-class CNoCancel : public qla::CProgressMonitor {
-public:
-    bool IsCancelled() override { return false; }
-    void Tick() override {}
-    void SetTickRate(int) override {}
-    void SetStatus(std::string_view) override {}
-    void AppendStatus(std::string_view) override {}
-};
-
 // Two interacting drugs with a shared ingredient and a food monograph.
 class CheckCommand : public ::testing::Test {
 protected:
@@ -93,7 +84,7 @@ protected:
         qla::CDrugDatabase database;
         EXPECT_TRUE(database.Open(m_folder.string(), nullptr));
         qla::CInteractionTables tables(database);
-        CNoCancel progress;
+        qla::CNullProgressMonitor progress;
         return qla::BuildReport(progress, tables, drugs, checks).value_or("<cancelled>");
     }
 
