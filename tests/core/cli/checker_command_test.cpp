@@ -6,6 +6,8 @@
 #include "data/data_folder_writer.h"
 #include "data/drug_database.h"
 
+#include "core/cli/qla_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,18 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct QlaRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using qla::test::QlaRun;
 
 // Two interacting drugs with a shared ingredient and a food monograph.
 class CheckCommand : public ::testing::Test {
@@ -69,15 +60,7 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     QlaRun Run(const std::string& args) {
-        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' --data '" + m_folder.string() +
-                              "' check " + args + " >'" + (m_folder / "out").string() + "' 2>'" +
-                              (m_folder / "err").string() + "'";
-        QlaRun run;
-        int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadAll(m_folder / "out");
-        run.err = ReadAll(m_folder / "err");
-        return run;
+        return qla::test::RunQlaCommandLine("--data '" + m_folder.string() + "' check " + args);
     }
 
     std::string Report(std::vector<std::uint32_t> drugs, qla::CheckSelection checks) {

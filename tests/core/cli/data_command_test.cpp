@@ -1,6 +1,8 @@
 #include "core/data/fixture_db.h"
 #include "data/record_writer.h"
 
+#include "core/cli/qla_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +15,7 @@ namespace {
 
 using qla::test::CTempDir;
 
-struct QlaRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using qla::test::QlaRun;
 
 class DataCommandTest : public ::testing::Test {
 protected:
@@ -31,15 +29,8 @@ protected:
     }
 
     QlaRun Run(const std::string& args) {
-        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' --data '" + dir.File("data") +
-                              "' --media '" + dir.File("media") + "' " + args + " >'" +
-                              dir.File("out") + "' 2>'" + dir.File("err") + "'";
-        QlaRun run;
-        int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        qla::ReadFileBytes(dir.File("out"), run.out);
-        qla::ReadFileBytes(dir.File("err"), run.err);
-        return run;
+        return qla::test::RunQlaCommandLine("--data '" + dir.File("data") + "' --media '" +
+                                            dir.File("media") + "' " + args);
     }
 
     CTempDir dir;

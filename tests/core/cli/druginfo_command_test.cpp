@@ -6,6 +6,8 @@
 #include "druginfo/user_store.h"
 #include "print/print_text_file.h"
 
+#include "core/cli/qla_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,11 +19,7 @@ namespace {
 
 using qla::test::CTempDir;
 
-struct QlaResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using QlaResult = qla::test::QlaRun;
 
 class DrugInfoCommandTest : public ::testing::Test {
 protected:
@@ -35,15 +33,8 @@ protected:
     }
 
     QlaResult Qla(const std::string& args) {
-        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' --data '" + dir.File("data") +
-                              "' --user-data '" + dir.File("user") + "' " + args + " >'" +
-                              dir.File("out") + "' 2>'" + dir.File("err") + "'";
-        QlaResult run;
-        int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        qla::ReadFileBytes(dir.File("out"), run.out);
-        qla::ReadFileBytes(dir.File("err"), run.err);
-        return run;
+        return qla::test::RunQlaCommandLine("--data '" + dir.File("data") + "' --user-data '" +
+                                            dir.File("user") + "' " + args);
     }
 
     std::string Markup(std::uint16_t drug) {

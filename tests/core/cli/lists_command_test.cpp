@@ -5,6 +5,8 @@
 #include "lists/table_file.h"
 #include "lists/tree_entry.h"
 
+#include "core/cli/qla_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,18 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace te = qla::tree_entry;
 
-struct QlaRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using qla::test::QlaRun;
 
 // One drug, Brandex (generic Genericol) 250 mg Tablet, under both its names and under one class.
 class ListsCommand : public ::testing::Test {
@@ -74,15 +65,7 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     QlaRun Run(const std::string& args) {
-        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' --data '" + m_folder.string() + "' " +
-                              args + " >'" + (m_folder / "out").string() + "' 2>'" +
-                              (m_folder / "err").string() + "'";
-        QlaRun run;
-        int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadAll(m_folder / "out");
-        run.err = ReadAll(m_folder / "err");
-        return run;
+        return qla::test::RunQlaCommandLine("--data '" + m_folder.string() + "' " + args);
     }
 
     fs::path m_folder;

@@ -64,4 +64,23 @@ inline QlaRun RunQla(const std::vector<std::string>& args) {
     return run;
 }
 
+// The same through the shell, for tests that write their arguments as one command line (quote
+// paths with single quotes).
+inline QlaRun RunQlaCommandLine(const std::string& arguments) {
+    namespace fs = std::filesystem;
+    static int runs = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("qla-line-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+    fs::create_directories(dir);
+    std::string command = "'" QLA_STAGE_BIN_DIR "/qla' " + arguments + " >'" +
+                          (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    QlaRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadWholeFile(dir / "out");
+    run.err = ReadWholeFile(dir / "err");
+    fs::remove_all(dir);
+    return run;
+}
+
 } // namespace qla::test

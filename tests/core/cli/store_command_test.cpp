@@ -1,3 +1,5 @@
+#include "core/cli/qla_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct QlaRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using qla::test::QlaRun;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,17 +38,9 @@ protected:
 
     // Arguments are passed quoted, so values with spaces and newlines arrive as given.
     QlaRun Run(const std::vector<std::string>& args) {
-        std::string command = "'" QLA_STAGE_BIN_DIR "/qla' store";
-        for (const std::string& arg : args) {
-            command += " '" + arg + "'";
-        }
-        command += " >'" + (m_dir / "out").string() + "' 2>'" + (m_dir / "err").string() + "'";
-        QlaRun run;
-        int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadAll(m_dir / "out");
-        run.err = ReadAll(m_dir / "err");
-        return run;
+        std::vector<std::string> words{"store"};
+        words.insert(words.end(), args.begin(), args.end());
+        return qla::test::RunQla(words);
     }
 
     fs::path m_dir;

@@ -1,5 +1,7 @@
 #include "app/string_table.h"
 
+#include "core/cli/qla_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,35 +14,10 @@
 
 namespace {
 
-struct QlaRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using qla::test::QlaRun;
 
 QlaRun RunQla(const std::string& args) {
-    namespace fs = std::filesystem;
-    static int runs = 0;
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("qla-string-command-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    fs::create_directories(dir);
-    std::string command = "'" QLA_STAGE_BIN_DIR "/qla' " + args + " >'" + (dir / "out").string() +
-                          "' 2>'" + (dir / "err").string() + "'";
-    QlaRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadAll(dir / "out");
-    run.err = ReadAll(dir / "err");
-    fs::remove_all(dir);
-    return run;
+    return qla::test::RunQlaCommandLine(args);
 }
 
 TEST(StringCommand, PrintsTheTextByteForByte) {
