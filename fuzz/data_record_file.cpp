@@ -8,6 +8,8 @@
 #include "data/record_file_set.h"
 #include "data/record_writer.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,24 +23,9 @@ std::size_t g_sink = 0;
 
 namespace {
 
-// A scratch folder for the two files, removed when the run ends.
-struct CScratch {
-    CScratch() {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        path = base + "/qla-fuzz-records-" + std::to_string(::getpid());
-        std::filesystem::create_directories(path);
-        path += "/";
-    }
-    ~CScratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& Folder() {
-    static const CScratch scratch;
-    return scratch.path;
+    static const qla::fuzz::CScratchFolder scratch("records");
+    return scratch.Path();
 }
 
 void Touch(const char* p, std::size_t n) {

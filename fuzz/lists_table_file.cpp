@@ -3,6 +3,8 @@
 #include "data/mem_record_file.h"
 #include "lists/table_file.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,23 +16,9 @@ std::size_t g_sink = 0;
 
 namespace {
 
-struct CScratch {
-    CScratch() {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        path = base + "/qla-fuzz-table-" + std::to_string(::getpid());
-        std::filesystem::create_directories(path);
-        path += "/";
-    }
-    ~CScratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& Folder() {
-    static const CScratch scratch;
-    return scratch.path;
+    static const qla::fuzz::CScratchFolder scratch("table");
+    return scratch.Path();
 }
 
 } // namespace

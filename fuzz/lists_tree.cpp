@@ -8,6 +8,8 @@
 #include "lists/drug_tree.h"
 #include "lists/load_tree_exception.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,23 +22,9 @@ std::size_t g_sink = 0;
 
 namespace {
 
-struct CScratch {
-    CScratch() {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        path = base + "/qla-fuzz-tree-" + std::to_string(::getpid());
-        std::filesystem::create_directories(path);
-        path += "/";
-    }
-    ~CScratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& Folder() {
-    static const CScratch scratch;
-    return scratch.path;
+    static const qla::fuzz::CScratchFolder scratch("tree");
+    return scratch.Path();
 }
 
 void Texts(std::uint32_t id, std::string& text) {
