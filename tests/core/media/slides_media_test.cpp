@@ -20,10 +20,12 @@ const fs::path kMedia = QLA_BUILD_MEDIA_DIR;
 // adds must be in the program's table, with one slide per cue.
 const std::map<std::string, std::vector<int>> kCueTable = {
     {"040000", {8000, 20000, 41000, 62000, 76000}},
+    {"201204", {15050, 28310, 40680, 49640, 57530}},
     {"240600", {13760, 24000, 35760, 49330}},
     {"280804", {12500, 21700, 41700, 61000, 76000}},
     {"402800", {6900, 16560, 24850, 36930}},
     {"682008", {14940, 22950, 46130}},
+    {"683604", {20330, 39000, 57270}},
 };
 
 // Topics present in the staged media: each one has its introduction text.
