@@ -6,7 +6,17 @@
 
 #include <array>
 
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitListIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace qla::list_icons {
+
+void InitResources() {
+    static const bool done = (InitListIconResources(), true);
+    (void)done;
+}
 
 namespace {
 
@@ -23,6 +33,7 @@ constexpr std::array<bool, 45> kFilled = {
     true,  true,  true,  true, true, true, true, true, true, true, true}; // 34-44
 
 QPixmap Render(const QString& path, QSize size, qreal dpr) {
+    InitResources();
     // Keyed by path and ratio: painting asks for the same few pictures for every row.
     static QHash<QString, QPixmap> cache;
     const QString key = path + QLatin1Char('@') + QString::number(dpr);

@@ -10,6 +10,9 @@ namespace qla {
 // screens, and are cached per ratio.
 namespace list_icons {
 
+// Registers the artwork compiled into the ui library; the functions below call it themselves.
+void InitResources();
+
 // Slot 0-44 of the icon table at 16 x 16 logical pixels; a null pixmap for an empty slot.
 QPixmap Slot(int slot, qreal devicePixelRatio);
 bool HasSlot(int slot);

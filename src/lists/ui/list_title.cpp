@@ -14,6 +14,10 @@ CListTitle::CListTitle(QWidget* parent) : QWidget(parent) {
     m_back = palette().color(QPalette::Button);
     m_text = palette().color(QPalette::WindowText);
     m_line = m_text;
+    // The list's own face: its height keeps each title line at the 19 pixels the layout gives it.
+    QFont face(QStringLiteral("Arial"));
+    face.setPixelSize(13);
+    setFont(face);
 }
 
 void CListTitle::SetRow(CDrugTree* tree, int row) {

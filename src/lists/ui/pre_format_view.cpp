@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace qla {
 
 namespace {
@@ -51,9 +53,12 @@ CPreFormatDrugView::~CPreFormatDrugView() {
 }
 
 void CPreFormatDrugView::SetText(const std::string& markup) {
+    // The control drops a text it cannot lay out, so a view not yet given its size (or sized
+    // to nothing) lays the text out at a usable width first; the next resize lays it out again.
+    const int room = width() - m_control->LeftMargin() - m_control->RightMargin() - 16;
+    m_control->SetLayoutWidth(std::max(room, 200));
     m_control->SetText(std::string_view(markup));
     m_control->Resize(width(), height());
-    m_control->Relayout();
     m_control->RecalcPageLines(height());
     update();
 }

@@ -43,6 +43,7 @@ QString FromLocal(const std::string& s) {
 }
 
 QIcon ToolIcon(const char* name) {
+    list_icons::InitResources();
     return QIcon(QStringLiteral(":/icons/list/%1.svg").arg(QLatin1String(name)));
 }
 

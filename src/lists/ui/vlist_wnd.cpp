@@ -341,7 +341,9 @@ void CVListWnd::PaintRow(QPainter& p, int row, const QRect& band) {
         } else {
             p.drawLine(x, band.top(), x, mid);
         }
-        p.drawLine(x, mid, textX - 1, mid);
+        // The connector ends where the row's icon begins, so it never shows through the icon.
+        const int end = heading ? textX - 1 : level * kIndent + 1;
+        p.drawLine(x, mid, end, mid);
     }
 
     if (!heading) {
