@@ -587,6 +587,19 @@ private Q_SLOTS:
         if (!qEnvironmentVariable("QLA_SCREENSHOT_DIR").isEmpty()) {
             QVERIFY(sharp.save(shots.filePath("list_general_by_class_2x.png")));
         }
+        // A dark palette: the list and the preview follow it.
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x31));
+        dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1f, 0x22));
+        dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Button, QColor(0x3a, 0x3c, 0x40));
+        dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xb8));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        frame->setPalette(dark);
+        QVERIFY(list->palette().color(QPalette::Base) == dark.color(QPalette::Base));
+        Shot(frame, "list_general_by_class_dark");
     }
 };
 

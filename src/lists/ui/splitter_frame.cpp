@@ -261,7 +261,8 @@ void CSplitterFrame::RebuildToolBar() {
         a->setToolTip(m_tooltips ? tip : QString());
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        a->setEnabled(!HandlesCommand(id) || IsCommandEnabled(id));
+        // A button whose command this window cannot run shows disabled rather than do nothing.
+        a->setEnabled(HandlesCommand(id) && IsCommandEnabled(id));
         return a;
     };
     if (m_byName) {
@@ -327,8 +328,8 @@ void CSplitterFrame::RegisterCommands() {
     connect(m_view->ListControl(), &CVListWnd::selectionChanged, this, [this](int) {
         for (QAction* a : m_toolBar->actions()) {
             int id = a->data().toInt();
-            if (id != 0 && HandlesCommand(id)) {
-                a->setEnabled(IsCommandEnabled(id));
+            if (id != 0) {
+                a->setEnabled(HandlesCommand(id) && IsCommandEnabled(id));
             }
         }
     });
