@@ -110,6 +110,8 @@ private:
         m_area->addSubWindow(frame);
         frame->resize(820, 520);
         frame->show();
+        QApplication::setActiveWindow(m_area.get());
+        m_area->setActiveSubWindow(frame);
         return frame;
     }
 
@@ -230,6 +232,63 @@ private Q_SLOTS:
         QTest::keyClick(&small, Qt::Key_A);
         QCOMPARE(small.GetSelection(), -1);
         QCOMPARE(small.FindByLetter('A', 0, true), -1);
+    }
+
+    // A row cut off by the window's edge is shown whole in a tip once the mouse rests on it.
+    void tipShowsCutOffRows() {
+        CSplitterFrame* frame = OpenGeneral();
+        CVListWnd* list = frame->TreeView()->ListControl();
+        frame->Splitter()->setSizes({150, 600});
+        QApplication::processEvents();
+        CDrugTree* tree = list->RowModel();
+        const int longRow = FindRowByText(tree, "Acetaminophen 160");
+        QVERIFY(longRow >= 0 && longRow < list->RowsInView());
+        const QRect band = list->TextRect(longRow);
+        QTest::mouseMove(list->viewport(), QPoint(band.left() + 5, band.center().y()));
+        QTRY_VERIFY(list->IsTipVisible());
+        QCOMPARE(list->TipText(), RowText(tree, longRow));
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(!list->IsTipVisible());
+        // A row that fits shows none.
+        frame->Splitter()->setSizes({600, 150});
+        QApplication::processEvents();
+        QTest::mouseMove(list->viewport(), QPoint(band.left() + 5, band.center().y() + 1));
+        QTest::qWait(400);
+        QVERIFY(!list->IsTipVisible());
+    }
+
+    void myDrugsDialogChoices() {
+        struct Case {
+            const char* name;
+            bool addToAllowed;
+            CMyDrugsDialog::Choice initial;
+        };
+        const Case cases[] = {{"existing, Add To offered", true, CMyDrugsDialog::kExistingList},
+                              {"new, no current drug", false, CMyDrugsDialog::kNewList}};
+        for (const Case& c : cases) {
+            CMyDrugsDialog dialog(c.addToAllowed, nullptr, c.initial);
+            QPushButton* addTo = nullptr;
+            for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                if (b->text() == "&Add To...") {
+                    addTo = b;
+                }
+            }
+            QVERIFY2(addTo, c.name);
+            QCOMPARE(addTo->isEnabled(), c.addToAllowed);
+            QCOMPARE(dialog.GetChoice(), c.initial);
+            for (QRadioButton* r : dialog.findChildren<QRadioButton*>()) {
+                if (!r->isChecked()) {
+                    r->click();
+                    break;
+                }
+            }
+            QVERIFY2(dialog.GetChoice() != c.initial, c.name);
+            if (c.addToAllowed) {
+                addTo->click();
+                QVERIFY(dialog.AddToChosen());
+                QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            }
+        }
     }
 
     // Drops: only our block with its first fields 0 and a drug inside is taken.
