@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -131,6 +132,28 @@ void CAppShell::RegisterCommands() {
         frame->SetBackgroundPicture(m_options.Picture());
         QApplication::setOverrideCursor(Qt::WaitCursor);
         qla::RestoreDesktop(m_store, m_options.Save(), *this);
+        // The newest window ends up on top and active, whichever of them took the focus while
+        // it was being made. The MDI area still has shows of its own queued for the windows it
+        // laid out; this comes after them.
+        if (!m_app->ChildFrames().empty()) {
+            QList<QPointer<CCommonFrame>> order;
+            for (CCommonFrame* child : m_app->ChildFrames()) {
+                order.prepend(child);
+            }
+            auto activate = [order] {
+                for (const QPointer<CCommonFrame>& child : order) {
+                    if (child) {
+                        child->raise();
+                    }
+                }
+                if (const QPointer<CCommonFrame>& newest = order.back()) {
+                    newest->ActivateChild();
+                    newest->RestoreFocus();
+                }
+            };
+            activate();
+            QTimer::singleShot(0, frame, activate);
+        }
         QApplication::restoreOverrideCursor();
         if (m_app->closeSplash) {
             m_app->closeSplash();

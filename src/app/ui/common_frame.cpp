@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTimer>
@@ -15,6 +16,8 @@ namespace qla {
 CCommonFrame::CCommonFrame(int kind, QWidget* parent) : QMdiSubWindow(parent), m_kind(kind) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(kMinimumWidth);
+    // The program's own icon until the window sets one of its kind.
+    setWindowIcon(QIcon(QStringLiteral(":/quellora.svg")));
     // Activation gives the focus back to the window's main control once the event is done.
     connect(this, &QMdiSubWindow::aboutToActivate, this, &CCommonFrame::PostRestoreFocus);
 }
@@ -225,8 +228,10 @@ void CCommonFrame::PostRestoreFocus() {
     QMetaObject::invokeMethod(
         this,
         [self] {
+            // Only the window still active gets the focus: giving it to another would activate
+            // that one instead.
             CQlaApp* app = CQlaApp::Instance();
-            if (self && app && app->ApplicationActive()) {
+            if (self && app && app->ApplicationActive() && self->IsActiveChild()) {
                 self->RestoreFocus();
             }
         },

@@ -54,6 +54,9 @@ public:
     bool IsCreating() const { return m_creating; }
     // Whether CreateChildFrame put the window in the MDI area.
     bool IsCreated() const { return m_created; }
+    // While its opener runs InitialUpdate: the window shows nothing yet, so it is no other
+    // window's reason to stand back (a list being named is not yet "open").
+    bool IsInitialising() const { return m_initialising; }
 
     // Fills the state, from the file when path is not empty or else from desktop entry index
     // (0: a new window), and puts the window in the main frame's MDI area. False when the state
@@ -150,6 +153,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class CQlaApp;
     void BeforeDestroy();
 
     int m_kind = kFrameNone;
@@ -161,6 +165,7 @@ private:
     bool m_wasMinimised = false;
     bool m_creating = false;
     bool m_created = false;
+    bool m_initialising = false;
     bool m_closeApproved = false;
     bool m_destroyed = false;
 

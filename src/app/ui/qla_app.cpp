@@ -243,7 +243,7 @@ bool CQlaApp::SameFile(const QString& a, const QString& b) {
 
 CCommonFrame* CQlaApp::FindWindowForFile(const QString& path, int kind) const {
     for (CCommonFrame* frame : m_children) {
-        if (frame->Kind() != kind) {
+        if (frame->Kind() != kind || frame->IsInitialising()) {
             continue;
         }
         if (kind == kFrameDrugList && !frame->IsMyDrugsList()) {
@@ -291,7 +291,19 @@ CQlaApp::CreateResult CQlaApp::TryCreateAndFill(CCommonFrame* frame, int index,
         delete guard.data();
         return quiet ? CreateResult::FailedQuietly : CreateResult::Failed;
     }
-    if (!frame->InitialUpdate()) {
+    frame->m_initialising = true;
+    bool filled = frame->InitialUpdate();
+    if (guard) {
+        frame->m_initialising = false;
+        // Content put in by InitialUpdate is shown by the MDI area only later, and showing it
+        // activates its window: that would pull an older window over newer ones. Shown now,
+        // while this window is the newest anyway.
+        QWidget* content = frame->widget();
+        if (filled && content && frame->isVisible() && !content->isVisible()) {
+            content->show();
+        }
+    }
+    if (!filled) {
         bool quiet = guard && frame->ShowedOwnMessage();
         if (guard) {
             frame->DestroyFrame();
@@ -369,10 +381,17 @@ CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(std::uint32_t addDrug, int failMe
     request.newMyDrugs = true;
     CCommonFrame* made = MakeChild(request);
     QApplication::restoreOverrideCursor();
-    QPointer<CCommonFrame> frame = CreateAndFill(made, 0, QString(), failMessage);
-    if (!frame) {
+    QPointer<CCommonFrame> frame = made;
+    CreateResult result = TryCreateAndFill(made, 0, QString());
+    if (result == CreateResult::Failed) {
+        ShowStartupError(failMessage, PromptIcon::Stop);
+    }
+    if (result != CreateResult::Created || !frame) {
         m_newMyDrugsSucceeded = false;
-        return NewListResult::Failed;
+        // A list window that could not be named says nothing (it was cancelled, or another
+        // window showing that list came forward).
+        return result == CreateResult::FailedQuietly ? NewListResult::NotNamed
+                                                     : NewListResult::Failed;
     }
     if (frame->FilePath().isEmpty()) {
         // The user cancelled naming the list.

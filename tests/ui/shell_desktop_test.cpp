@@ -1,0 +1,445 @@
+// The program run whole inside the test: start-up and its failures, commands reaching the active
+// child first, Open Drug List's limit, files named at start, and the desktop saved at exit and
+// restored at the next start.
+#include "app/command_table.h"
+#include "app/settings_keys.h"
+#include "app/ui/ui_resources.h"
+#include "data/drug_database.h"
+#include "lists/ui/file_dlg.h"
+#include "ui/shell_fixture.h"
+#include "ui/support/screenshot.h"
+#include "ui/support/test_folders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qla;
+using namespace qla::test;
+
+namespace {
+
+namespace s = settings;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+void Trigger(CMainFrame* frame, int id) {
+    QAction* action = frame->Action(id);
+    QVERIFY(action);
+    action->trigger();
+    Settle();
+}
+
+int CountLists(SShellRun& run) {
+    int lists = 0;
+    for (const QString& title : run.Titles()) {
+        lists += title.startsWith(QStringLiteral("Drug List - Sort")) ? 1 : 0;
+    }
+    return lists;
+}
+
+} // namespace
+
+class ShellDesktopTest : public QObject {
+    Q_OBJECT
+private:
+    CTestFolders m_folders;
+    QTemporaryDir m_work;
+    int m_runs = 0;
+
+    QString NewIni() { return m_work.filePath(QStringLiteral("run%1.ini").arg(++m_runs)); }
+    QString UserFolder() { return m_work.filePath(QStringLiteral("user")); }
+
+    std::unique_ptr<SShellRun> Started(const QString& ini, const QStringList& files = {}) {
+        auto run = MakeShell(ini, StagedLayout(UserFolder()));
+        if (!run->shell->Start(files)) {
+            return nullptr;
+        }
+        run->Frame()->show();
+        Settle();
+        return run;
+    }
+
+    // Closes the main window as the user would and ends the run.
+    static void Quit(std::unique_ptr<SShellRun>& run) {
+        run->Frame()->close();
+        Settle();
+        run->shell->Exit();
+        run.reset();
+        Settle();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_folders.IsValid());
+        m_folders.Apply();
+        QVERIFY(m_work.isValid());
+        QVERIFY(QDir().mkpath(UserFolder()));
+        InitUiResources();
+    }
+
+    void cleanup() { ListFileChooserOverride() = nullptr; }
+
+    void startupFailures_data() {
+        QTest::addColumn<bool>("emptyDataFolder");
+        QTest::addColumn<QString>("dateStamp");
+        QTest::addColumn<int>("message");
+        QTest::newRow("missing data files: 173 once") << true << QString() << 173;
+        QTest::newRow("data of another date: 150") << false << QStringLiteral("1999/01/01") << 150;
+    }
+    void startupFailures() {
+        QFETCH(bool, emptyDataFolder);
+        QFETCH(QString, dateStamp);
+        QFETCH(int, message);
+        QTemporaryDir empty;
+        SInstallLayout layout = StagedLayout(UserFolder());
+        if (emptyDataFolder) {
+            layout.programData = empty.path().toStdString() + "/";
+        }
+        const QString ini = NewIni();
+        {
+            CQtSettingsStore seed(ini);
+            seed.WriteProfileInt(s::kDesktop, s::kCount, 3);
+            if (!dateStamp.isEmpty()) {
+                seed.WriteProfileString(s::kConfig, s::kDateStamp, dateStamp.toStdString());
+            }
+        }
+        auto run = MakeShell(ini, layout);
+        QVERIFY(!run->shell->Start({}));
+        QCOMPARE(run->prompts.Count(), std::size_t(1));
+        QCOMPARE(run->prompts.Calls()[0].stringId, message);
+        QCOMPARE(run->prompts.Calls()[0].icon, PromptIcon::Stop);
+        QVERIFY(!run->Frame());
+        run->shell->Exit();
+        // A start that never got going leaves the saved desktop as it was.
+        QCOMPARE(run->store->GetProfileInt(s::kDesktop, s::kCount, -1), 3);
+    }
+
+    void firstStartOpensTheDrugList() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        QCOMPARE(run->prompts.Count(), std::size_t(0));
+        QCOMPARE(run->Titles().size(), 1);
+        QVERIFY(run->Titles()[0].startsWith(QStringLiteral("Drug List - Sort by")));
+        QVERIFY(run->Frame()->ActiveChild());
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_first_start"));
+        Quit(run);
+    }
+
+    void commandsGoToTheActiveChildFirst() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CMainFrame* frame = run->Frame();
+        auto* handles = new CTestChild(QStringLiteral("Handles Print"));
+        int prints = 0;
+        handles->SetCommandHandler(ID_PRINT, [&prints] { ++prints; });
+        handles->SetCommandHandler(
+            ID_COPY, [] {}, [] { return false; });
+        QVERIFY(run->App().CreateAndFill(handles, 0, QString(), 154));
+        auto* plain = new CTestChild(QStringLiteral("Plain"));
+        QVERIFY(run->App().CreateAndFill(plain, 0, QString(), 154));
+        Settle();
+
+        frame->MdiArea()->setActiveSubWindow(handles);
+        frame->UpdateCommandStates();
+        QVERIFY(frame->Action(ID_PRINT)->isEnabled());
+        QVERIFY(!frame->Action(ID_COPY)->isEnabled()); // the child's own rule says no
+        Trigger(frame, ID_PRINT);
+        QCOMPARE(prints, 1);
+        QVERIFY(frame->RunCommand(ID_PRINT));
+        QCOMPARE(prints, 2);
+
+        frame->MdiArea()->setActiveSubWindow(plain);
+        frame->UpdateCommandStates();
+        QVERIFY(!frame->Action(ID_PRINT)->isEnabled());
+        QVERIFY(!frame->RunCommand(ID_PRINT));
+        QCOMPARE(prints, 2);
+        // Without a handler of its own, Close goes to the frame, which closes the active child.
+        QPointer<CTestChild> gone(plain);
+        Trigger(frame, ID_CLOSE_WINDOW);
+        QVERIFY(!gone);
+        QVERIFY(!run->Titles().contains(QStringLiteral("Plain")));
+
+        // A child that refuses stays; Close All stops there.
+        handles->refuseClose = true;
+        frame->MdiArea()->setActiveSubWindow(handles);
+        QVERIFY(frame->CloseAllChildren());
+        QVERIFY(run->Titles().contains(QStringLiteral("Handles Print")));
+        handles->refuseClose = false;
+        Quit(run);
+    }
+
+    void openDrugListStopsAtTwo() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CMainFrame* frame = run->Frame();
+        QCOMPARE(CountLists(*run), 1);
+        // A window of another kind is not counted.
+        QVERIFY(
+            run->App().CreateAndFill(new CTestChild(QStringLiteral("Report")), 0, QString(), 154));
+        Trigger(frame, ID_OPEN_DRUG_LIST);
+        QCOMPARE(CountLists(*run), 2);
+        frame->MdiArea()->setActiveSubWindow(
+            run->App().ChildFrames().back()); // the report is not the oldest; the first list is
+        Trigger(frame, ID_OPEN_DRUG_LIST);
+        QCOMPARE(CountLists(*run), 2);
+        QCOMPARE(run->Titles().size(), 3);
+        // The second list found (newest first), the first opened, is brought forward.
+        QCOMPARE(frame->ActiveChild(), run->App().ChildFrames().back());
+        QVERIFY(frame->ActiveChild()->windowTitle().startsWith(QStringLiteral("Drug List")));
+        Quit(run);
+    }
+
+    void childWindowsKeepAUsableWidth() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        auto* child = new CTestChild(QStringLiteral("Narrow"));
+        QVERIFY(run->App().CreateAndFill(child, 0, QString(), 154));
+        child->resize(40, 300);
+        run->Frame()->resize(300, 300);
+        Settle();
+        QVERIFY(child->width() >= CCommonFrame::kMinimumWidth);
+        Quit(run);
+    }
+
+    // Save on: the windows open at exit come back at the next start, oldest first, in their
+    // places, and their saved keys are gone once read.
+    void desktopComesBackInOrder() {
+        const QString ini = NewIni();
+        QStringList before;
+        QList<QRect> placesBefore;
+        {
+            auto run = Started(ini);
+            QVERIFY(run);
+            CMainFrame* frame = run->Frame();
+            Trigger(frame, ID_OPEN_DRUG_LIST);
+            auto* a = new CTestChild(QStringLiteral("Report A"));
+            QVERIFY(run->App().CreateAndFill(a, 0, QString(), 154));
+            a->setGeometry(30, 40, 360, 220);
+            auto* b = new CTestChild(QStringLiteral("Report B"));
+            QVERIFY(run->App().CreateAndFill(b, 0, QString(), 154));
+            b->setGeometry(420, 60, 300, 250);
+            if (run->App().HasChildKind(kFrameDrugInfo) && run->App().Database()) {
+                DrugItem item;
+                item.drug = (4u << 16) | 1u;
+                item.title = run->App().Database()->FormatDrugLabel(1);
+                frame->OpenDrugInformation(item);
+            }
+            Settle();
+            before = run->Titles();
+            for (CCommonFrame* child : run->App().ChildFrames()) {
+                placesBefore.prepend(child->geometry());
+            }
+            SaveScreenshot(frame, QStringLiteral("shell_desktop_before_exit"));
+            Quit(run);
+        }
+        {
+            CQtSettingsStore saved(ini);
+            QCOMPARE(saved.GetProfileInt(s::kDesktop, s::kCount, -1), before.size());
+            // The newest window is saved first, as window 1.
+            for (int i = 0; i < before.size(); ++i) {
+                if (before[i].startsWith(QStringLiteral("Report"))) {
+                    std::string section = "DOCUMENT" + std::to_string(before.size() - i);
+                    QCOMPARE(QString::fromStdString(saved.GetProfileString(section, "ICTitle", "")),
+                             before[i]);
+                }
+            }
+        }
+        auto run = Started(ini);
+        QVERIFY(run);
+        QCOMPARE(run->prompts.Count(), std::size_t(0));
+        QCOMPARE(run->Titles(), before);
+        QList<QRect> placesAfter;
+        for (CCommonFrame* child : run->App().ChildFrames()) {
+            placesAfter.prepend(child->geometry());
+        }
+        QCOMPARE(placesAfter, placesBefore);
+        // Stacked as they were opened: the newest on top and active again.
+        QStringList stacking;
+        for (QMdiSubWindow* window :
+             run->Frame()->MdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+            stacking << window->windowTitle();
+        }
+        QCOMPARE(stacking, before);
+        QCOMPARE(run->Frame()->ActiveChild(), run->App().ChildFrames().front());
+        for (int n = 1; n <= before.size(); ++n) {
+            QVERIFY(!run->store->HasKey(s::kDesktop, "doctype" + std::to_string(n)));
+            QVERIFY(!run->store->HasKey(s::kDesktop, "top" + std::to_string(n)));
+        }
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_desktop_restored"));
+        Quit(run);
+    }
+
+    void maximisedWindowComesBackMaximised() {
+        const QString ini = NewIni();
+        {
+            auto run = Started(ini);
+            QVERIFY(run);
+            auto* big = new CTestChild(QStringLiteral("Big"));
+            QVERIFY(run->App().CreateAndFill(big, 0, QString(), 154));
+            big->showMaximized();
+            Settle();
+            QVERIFY(big->isMaximized());
+            Quit(run);
+        }
+        {
+            CQtSettingsStore saved(ini);
+            QCOMPARE(saved.GetProfileInt(s::kDesktop, "state1", -1), 3);
+        }
+        auto run = Started(ini);
+        QVERIFY(run);
+        CCommonFrame* big = nullptr;
+        for (CCommonFrame* child : run->App().ChildFrames()) {
+            if (child->windowTitle() == QStringLiteral("Big")) {
+                big = child;
+            }
+        }
+        QVERIFY(big);
+        QVERIFY(big->isMaximized());
+        Quit(run);
+    }
+
+    void desktopOffOpensTheDrugListAgain() {
+        const QString ini = NewIni();
+        {
+            auto run = Started(ini);
+            QVERIFY(run);
+            run->store->WriteProfileInt(s::kOptions, s::kSave, 0);
+            run->shell->Options().ReadOptionsAndColours();
+            QVERIFY(run->App().CreateAndFill(new CTestChild(QStringLiteral("Gone")), 0, QString(),
+                                             154));
+            Quit(run);
+        }
+        auto run = Started(ini);
+        QVERIFY(run);
+        QCOMPARE(run->Titles().size(), 1);
+        QVERIFY(run->Titles()[0].startsWith(QStringLiteral("Drug List")));
+        Quit(run);
+    }
+
+    void restoreGoesOnPastAWindowThatFails() {
+        const QString ini = NewIni();
+        {
+            auto run = Started(ini);
+            QVERIFY(run);
+            QVERIFY(run->App().CreateAndFill(new CTestChild(QStringLiteral("First")), 0, QString(),
+                                             154));
+            QVERIFY(run->App().CreateAndFill(new CTestChild(QStringLiteral("Second")), 0, QString(),
+                                             154));
+            Quit(run);
+        }
+        auto run = MakeShell(ini, StagedLayout(UserFolder()));
+        int made = 0;
+        run->App().RegisterChildKind(kFrameCheckerReport, [&made](const SChildRequest&) {
+            auto* child = new CTestChild();
+            child->failInitialUpdate = ++made == 1; // the oldest, restored first: "First"
+            return child;
+        });
+        QVERIFY(run->shell->Start({}));
+        Settle();
+        QCOMPARE(run->prompts.Count(), std::size_t(1));
+        QCOMPARE(run->prompts.Calls()[0].stringId, 154);
+        QVERIFY(run->Titles().contains(QStringLiteral("Second")));
+        QVERIFY(!run->Titles().contains(QStringLiteral("First")));
+        // The failed window's keys are gone all the same.
+        QVERIFY(!run->store->HasKey("DOCUMENT2", "ICTitle"));
+        QVERIFY(!run->store->HasKey(s::kDesktop, "top2"));
+        Quit(run);
+    }
+
+    // A My Drugs list named at start opens as a list window; the same list under another form
+    // of its path only activates it; other files are refused by name.
+    void filesNamedAtStart() {
+        const QString list = QDir(UserFolder()).filePath(QStringLiteral("FAMILY.QLA"));
+        QFile::remove(list);
+        {
+            auto run = Started(NewIni());
+            QVERIFY(run);
+            ListFileChooserOverride() = [&](bool) { return list; };
+            Trigger(run->Frame(), ID_NEW_MY_DRUGS);
+            CCommonFrame* mine = run->Frame()->ActiveChild();
+            QVERIFY(mine && mine->IsMyDrugsList());
+            QVERIFY(mine->windowTitle().startsWith(QStringLiteral("My Drugs - ")));
+            QVERIFY(mine->Save());
+            QVERIFY(QFile::exists(list));
+            Quit(run);
+        }
+        QFile other(m_work.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("not a list");
+        other.close();
+        const QString quoted = QLatin1Char('"') + list + QLatin1Char('"');
+        auto run = Started(NewIni(), {list, other.fileName(), quoted});
+        QVERIFY(run);
+        int lists = 0;
+        for (CCommonFrame* child : run->App().ChildFrames()) {
+            lists += child->IsMyDrugsList() ? 1 : 0;
+        }
+        QCOMPARE(lists, 1);
+        QCOMPARE(run->prompts.Count(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(run->prompts.Calls()[0].text),
+                 QStringLiteral("File %1 is not a QLA save file.").arg(other.fileName()));
+        QCOMPARE(QString::fromStdString(run->prompts.Calls()[1].text),
+                 QStringLiteral("File %1 is not a QLA save file.").arg(quoted));
+
+        // Dropped again under another case of its name: the open window comes forward.
+        run->Frame()->MdiArea()->setActiveSubWindow(run->App().ChildFrames().back());
+        run->App().OpenDocumentFile(QDir(UserFolder()).filePath(QStringLiteral("family.qla")));
+        Settle();
+        QVERIFY(run->Frame()->ActiveChild()->IsMyDrugsList());
+        int after = 0;
+        for (CCommonFrame* child : run->App().ChildFrames()) {
+            after += child->IsMyDrugsList() ? 1 : 0;
+        }
+        QCOMPARE(after, 1);
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_my_drugs_from_command_line"));
+
+        // Delete My Drugs on the open list closes its window before the file goes.
+        run->App().chooseFile = [&](const QString&, const QString&, const QString&) {
+            return list;
+        };
+        run->prompts.QueueAnswer(PromptAnswer::Yes);
+        Trigger(run->Frame(), ID_DELETE_MY_DRUGS);
+        QVERIFY(!QFile::exists(list));
+        for (CCommonFrame* child : run->App().ChildFrames()) {
+            QVERIFY(!child->IsMyDrugsList());
+        }
+        Quit(run);
+    }
+
+    // With the picture on, the client area is tiled from its top-left corner every 40 pixels.
+    void backgroundPictureTiles() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CMainFrame* frame = run->Frame();
+        frame->CloseAllChildren();
+        Settle();
+        frame->SetBackgroundPicture(true);
+        QImage tiled = frame->MdiArea()->viewport()->grab().toImage();
+        const QImage tile = CMainFrame::BackgroundTile(1.0).toImage();
+        QVERIFY(tiled.width() > 85 && tiled.height() > 85);
+        for (QPoint p : {QPoint(10, 11), QPoint(30, 30), QPoint(3, 37)}) {
+            for (QPoint offset : {QPoint(0, 0), QPoint(40, 0), QPoint(40, 80)}) {
+                QCOMPARE(tiled.pixelColor(p + offset), tile.pixelColor(p));
+            }
+        }
+        frame->SetBackgroundPicture(false);
+        QImage plain = frame->MdiArea()->viewport()->grab().toImage();
+        QCOMPARE(plain.pixelColor(10, 11), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(plain.pixelColor(30, 30), QColor(0xC0, 0xC0, 0xC0));
+        Quit(run);
+    }
+};
+
+QTEST_MAIN(ShellDesktopTest)
+#include "shell_desktop_test.moc"
