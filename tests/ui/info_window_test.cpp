@@ -3,12 +3,17 @@
 // clicks, copying, and the search words a window opened from a search marks.
 #include "info_fixture.h"
 
+#include "druginfo/fixed_text_device.h"
+#include "druginfo/font_set.h"
+#include "druginfo/format_colors.h"
 #include "druginfo/search_hits.h"
 #include "druginfo/topic_history.h"
+#include "druginfo/ui/qt_text_device.h"
 #include "ui/support/screenshot.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -34,6 +39,21 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons
     QMouseEvent event(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &event);
+}
+
+// The laid-out characters at text positions first to last.
+std::string TextAt(const CFormatControl& c, uint32_t first, uint32_t last) {
+    std::string out;
+    for (int l = 0; l < c.LineCount(); ++l) {
+        const FormatLine* line = c.GetLine(l);
+        for (int k = line->indent; k < line->length; ++k) {
+            uint32_t pos = line->textPos + static_cast<uint32_t>(k - line->indent);
+            if (pos >= first && pos <= last) {
+                out.push_back(static_cast<char>(line->text[k]));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -226,10 +246,21 @@ private Q_SLOTS:
             }
             QVERIFY2(inside, k.name);
             QVERIFY2(outside == k.outsideSideEffects, k.name);
-            // Every marked run reads the word, whatever its case in the text.
+            // Every hit reads the word, whatever its case in the text.
+            std::vector<uint32_t> hits = CollectSearchHits(c);
+            QVERIFY(hits[0] > 0);
+            for (uint32_t i = 0; i < hits[0]; ++i) {
+                QString word = QString::fromStdString(TextAt(c, hits[1 + 2 * i], hits[2 + 2 * i]));
+                QCOMPARE(word.toLower(), QStringLiteral("liver"));
+            }
+            // And so does every marked run, after the window was made and sized.
             std::vector<uint32_t> runs;
             c.CollectMarkedRuns(runs, 4);
             QVERIFY(runs[0] > 0);
+            for (uint32_t i = 0; i < runs[0]; ++i) {
+                QString word = QString::fromStdString(TextAt(c, runs[1 + 2 * i], runs[2 + 2 * i]));
+                QCOMPARE(word.toLower(), QStringLiteral("liver"));
+            }
             m_app->CloseAll();
         }
 
@@ -250,6 +281,28 @@ private Q_SLOTS:
         QCOMPARE(hits[0], uint32_t(kMaxSearchHits));
         QVERIFY(c.CountMarkedRuns(4) > 0);
         QVERIFY(c.CountMarkedRuns(4) <= int(kMaxSearchHits));
+    }
+
+    // A space dropped at the start of a wrapped line has no text position, so when a re-wrap
+    // moves a double space onto a wrap, every later mark moves by one character.
+    void marksAfterADoubleSpaceAtAWrap() {
+        CFormatDrugControl c(true);
+        CFixedTextDevice device;
+        c.SetDevice(&device);
+        c.Resize(416, 200);
+        c.AddSearchTerm("liver", 0xFFFF);
+        c.SetText(std::string_view("aaaaaaaaaaaaaaaaaaaa bbbb  cccc liver"));
+        MarkSearchHits(c);
+        std::vector<uint32_t> runs;
+        c.CollectMarkedRuns(runs, 4);
+        QCOMPARE(TextAt(c, runs[1], runs[2]), std::string("liver"));
+        c.Resize(198, 200);
+        QCOMPARE(c.LineCount(), 2);
+        runs.clear();
+        c.CollectMarkedRuns(runs, 4);
+        QEXPECT_FAIL("", "the layout drops the space at the wrap from the text positions",
+                     Continue);
+        QCOMPARE(TextAt(c, runs[1], runs[2]), std::string("liver"));
     }
 
     void scrollBarFollowsLinesAndWheel() {
@@ -286,6 +339,32 @@ private Q_SLOTS:
         }
         // Nothing saved: no window.
         QVERIFY(!CFullDrugPanel::ReadState(m_app->Settings(), &m_app->Database(), 4));
+    }
+
+    void userFontAndColoursFromSettings() {
+        CMemorySettingsStore& s = m_app->Settings();
+        s.WriteProfileString("USER FONT", "name", "Arial");
+        s.WriteProfileInt("USER FONT", "height", -13);
+        s.WriteProfileInt("USER FONT", "weight", 700);
+        s.WriteProfileInt("USER FONT", "flags", 1);
+        QVERIFY(m_app->App().Options().SetHilite(0x0000FF00));
+        CFullMDIWnd* w = m_app->Open(m_app->Item(5));
+        const UserFont& base = CFontSet::Shared().Base();
+        QCOMPARE(base.face, std::string("Arial"));
+        QCOMPARE(base.height, -13);
+        QCOMPARE(base.weight, 700);
+        QVERIFY(base.italic && !base.underline);
+        // The face asked for resolves to its metric twin on a system without it.
+        QFont made = CQtFontCache::MakeFont(CFontSet::Shared().Font(0, 96));
+        QCOMPARE(QFontInfo(made).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(Control(w).GetBackColor(2), FormatColor(0x0000FF00));
+
+        // Back to the default font for what follows.
+        s.WriteProfileString("USER FONT", "name", std::nullopt);
+        QVERIFY(m_app->App().Options().SetHilite(0x00FFFF00));
+        m_app->Open(m_app->Item(6));
+        QCOMPARE(CFontSet::Shared().Base().height, -11);
+        QCOMPARE(CFontSet::Shared().Base().weight, 400);
     }
 
     void screenshots() {

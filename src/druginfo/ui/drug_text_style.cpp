@@ -41,6 +41,17 @@ UserFont ReadUserFont(CSettingsStore& settings) {
     return font;
 }
 
+void ApplyDrugTextStyle(CSettingsStore& settings, const CAppOptions& options,
+                        const QPalette& palette) {
+    UserFont font = ReadUserFont(settings);
+    const UserFont& now = CFontSet::Shared().Base();
+    if (font.face != now.face || font.height != now.height || font.weight != now.weight ||
+        font.italic != now.italic || font.underline != now.underline) {
+        CFontSet::Shared() = CFontSet(font);
+    }
+    FormatColors::Shared() = ColorsFromOptions(options, palette);
+}
+
 FormatColors ColorsFromOptions(const CAppOptions& options, const QPalette& palette) {
     FormatColors colors;
     colors.window = ToFormat(palette.color(QPalette::Base));

@@ -20,4 +20,10 @@ UserFont ReadUserFont(CSettingsStore& settings);
 // with the text colour.
 FormatColors ColorsFromOptions(const CAppOptions& options, const QPalette& palette);
 
+// Puts the user font into the shared drug-text font set (kept as it is when the font did not
+// change, so fonts already made stay) and the colours into the shared colours. Windows lay their
+// text out again afterwards.
+void ApplyDrugTextStyle(CSettingsStore& settings, const CAppOptions& options,
+                        const QPalette& palette);
+
 } // namespace qla

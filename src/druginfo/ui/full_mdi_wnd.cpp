@@ -2,8 +2,10 @@
 
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
+#include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
+#include "druginfo/ui/section_icons.h"
 
 #include <QAction>
 
@@ -26,6 +28,7 @@ CFullMDIWnd::CFullMDIWnd(SDrugInfoServices& services, const DrugItem* item, QWid
     if (item) {
         m_item = *item;
     }
+    setWindowIcon(SectionToolIcon(0));
     m_panel = new CFullDrugPanel(services, this);
     setWidget(m_panel);
     // The main menu carries the window's keys; the frame routes them here.
@@ -105,6 +108,9 @@ void CFullMDIWnd::RestoreFocus() {
 }
 
 void CFullMDIWnd::OnColoursOrFontsChanged() {
+    if (CQlaApp* app = CQlaApp::Instance()) {
+        ApplyDrugTextStyle(app->Store(), app->Options(), palette());
+    }
     m_panel->OnColoursOrFontsChanged();
 }
 

@@ -10,9 +10,11 @@
 #include "druginfo/notes_index.h"
 #include "druginfo/ui/annotation_list_dialogs.h"
 #include "druginfo/ui/drug_info_services.h"
+#include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/full_mdi_wnd.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <memory>
 
@@ -58,6 +60,8 @@ SDrugInfoServices& InfoServices(CQlaApp& app) {
         h.listener = std::make_unique<CAppAnnotationListener>(app);
     }
     SDrugInfoServices& s = h.services;
+    // The options may have been read since the last window: take the font and colours now.
+    ApplyDrugTextStyle(app.Store(), app.Options(), QApplication::palette());
     // Read each time: start-up sets the database and opens the store after the kinds are in.
     s.database = app.Database();
     s.store = &app.UserStore();
