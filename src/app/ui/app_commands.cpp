@@ -314,21 +314,46 @@ void CAppShell::RegisterCommands() {
             }
         };
     };
-    for (int id : {ID_QUELLORA_HELP, ID_DEFAULT_HELP, ID_HELP_ON_HELP, ID_HELP_USING,
-                   ID_HELP_TOPIC_6027, ID_PRODUCT_SUPPORT, ID_HELP_TOPIC_33086}) {
-        int shown = id == ID_DEFAULT_HELP ? ID_QUELLORA_HELP
-                    : id == ID_HELP_USING ? ID_HELP_ON_HELP
-                                          : id;
-        frame->SetCommandHandler(id, context(shown));
+    // Quellora Help opens the help at its contents; the others at their own topics.
+    auto contents = [this] {
+        if (!Help().ShowContents(QString::fromLatin1(kProgramHelp))) {
+            m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+        }
+    };
+    frame->SetCommandHandler(ID_QUELLORA_HELP, contents);
+    frame->SetCommandHandler(ID_DEFAULT_HELP, contents);
+    for (int id : {ID_HELP_ON_HELP, ID_HELP_USING, ID_HELP_TOPIC_6027, ID_PRODUCT_SUPPORT,
+                   ID_HELP_TOPIC_33086}) {
+        frame->SetCommandHandler(id, context(id == ID_HELP_USING ? ID_HELP_ON_HELP : id));
     }
     // Help on this window: the topic of the active window's kind, else the contents.
-    frame->SetCommandHandler(ID_HELP_THIS_WINDOW, [this, frame] {
+    frame->SetCommandHandler(ID_HELP_THIS_WINDOW, [this, frame, contents] {
         CCommonFrame* child = frame->ActiveChild();
-        int topic = child ? 0x20000 + child->Kind() : 0;
-        if (topic == 0 || !Help().ShowContext(QString::fromLatin1(kProgramHelp), topic)) {
-            if (!Help().ShowContents(QString::fromLatin1(kProgramHelp))) {
-                m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+        QString anchor;
+        if (child) {
+            switch (child->Kind()) {
+            case kFrameDrugList:
+                anchor = child->IsMyDrugsList() ? QStringLiteral("window-my-drugs")
+                                                : QStringLiteral("window-drug-list");
+                break;
+            case kFrameDrugInfo:
+                anchor = QStringLiteral("window-drug-information");
+                break;
+            case kFrameSearchResults:
+                anchor = QStringLiteral("window-search-results");
+                break;
+            case kFrameCheckerReport:
+                anchor = QStringLiteral("window-interactions-report");
+                break;
+            case kFrameSlideShowList:
+                anchor = QStringLiteral("window-slide-show-list");
+                break;
+            default:
+                break;
             }
+        }
+        if (anchor.isEmpty() || !Help().ShowAnchor(QString::fromLatin1(kProgramHelp), anchor)) {
+            contents();
         }
     });
     frame->SetCommandHandler(ID_CONTEXT_HELP, [frame] { frame->RunCommand(ID_HELP_THIS_WINDOW); });

@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -145,6 +146,7 @@ void CHelpWindow::LoadFolder() {
         m_topicText.append(PlainText(html).toLower());
         auto it = heading.globalMatch(html);
         qsizetype previousEnd = -1;
+        qsizetype previousHeadingEnd = -1;
         int previousTopic = -1;
         while (it.hasNext()) {
             auto match = it.next();
@@ -161,6 +163,16 @@ void CHelpWindow::LoadFolder() {
                 id = idAttr.match(match.captured(3));
             }
             topic.anchor = id.hasMatch() ? id.captured(1) : QString();
+            if (topic.anchor.isEmpty()) {
+                // A topic is often a section whose id comes just before its heading.
+                qsizetype from = previousHeadingEnd < 0 ? 0 : previousHeadingEnd;
+                QString gap = html.mid(from, match.capturedStart() - from);
+                auto ids = idAttr.globalMatch(gap);
+                while (ids.hasNext()) {
+                    topic.anchor = ids.next().captured(1);
+                }
+            }
+            previousHeadingEnd = match.capturedEnd();
             topic.title = PlainText(match.captured(3)).simplified();
             if (topic.title.isEmpty()) {
                 continue;
@@ -256,6 +268,30 @@ void CHelpWindow::OpenUrl(const QUrl& url) {
     if (url.hasFragment()) {
         m_browser->scrollToAnchor(url.fragment());
     }
+    // The contents follow the page: its book open, the others closed, its topic selected.
+    const QString file = url.fileName();
+    for (int i = 0; i < m_contents->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* book = m_contents->topLevelItem(i);
+        int topic = book->data(0, Qt::UserRole).toInt();
+        bool shown = topic >= 0 && topic < m_topics.size() && m_topics[topic].file == file;
+        book->setExpanded(shown);
+        if (!shown) {
+            continue;
+        }
+        QTreeWidgetItem* current = book;
+        for (QTreeWidgetItemIterator it(book); *it; ++it) {
+            int index = (*it)->data(0, Qt::UserRole).toInt();
+            if (index < 0 || index >= m_topics.size() || m_topics[index].file != file) {
+                break;
+            }
+            if (url.hasFragment() && m_topics[index].anchor == url.fragment()) {
+                current = *it;
+                break;
+            }
+        }
+        m_contents->setCurrentItem(current);
+        m_contents->scrollToItem(current);
+    }
 }
 
 QUrl CHelpWindow::CurrentUrl() const {
@@ -263,6 +299,10 @@ QUrl CHelpWindow::CurrentUrl() const {
 }
 
 bool CHelpWindow::ShowContext(const QString& file, int context) {
+    return ShowAnchor(file, ContextAnchor(context));
+}
+
+bool CHelpWindow::ShowAnchor(const QString& file, const QString& name) {
     QString path = QDir(m_folder).filePath(file);
     if (!QFileInfo::exists(path)) {
         return false;
@@ -271,13 +311,13 @@ bool CHelpWindow::ShowContext(const QString& file, int context) {
     bool found = false;
     if (in.open(QIODevice::ReadOnly)) {
         QString html = QString::fromUtf8(in.readAll());
-        QRegularExpression anchor(QStringLiteral("(?:id|name)\\s*=\\s*\"%1\"")
-                                      .arg(QRegularExpression::escape(ContextAnchor(context))));
+        QRegularExpression anchor(
+            QStringLiteral("(?:id|name)\\s*=\\s*\"%1\"").arg(QRegularExpression::escape(name)));
         found = anchor.match(html).hasMatch();
     }
     QUrl url = QUrl::fromLocalFile(path);
     if (found) {
-        url.setFragment(ContextAnchor(context));
+        url.setFragment(name);
     }
     OpenUrl(url);
     show();

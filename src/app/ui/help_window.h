@@ -24,6 +24,8 @@ public:
     // Shows file (a name such as "quellora.html") at the context's anchor; false when the file
     // or the anchor is not there (the file is then shown from its top when it exists).
     bool ShowContext(const QString& file, int context);
+    // The same at a named anchor ("window-drug-list").
+    bool ShowAnchor(const QString& file, const QString& anchor);
     // Shows a file of the folder from its top, whatever its extension, as HTML.
     bool ShowFile(const QString& file);
     // Shows the contents page; false when there is no help at all.

@@ -520,12 +520,12 @@ QPixmap CMainFrame::BackgroundTile(qreal ratio) {
     painter.setRenderHint(QPainter::Antialiasing);
     // A small capsule and a cross in tones close to the grey: a pattern to rest the eye on,
     // never a picture to look at.
-    QPen light(QColor(0xCD, 0xCD, 0xCD), 1.2);
-    QPen dark(QColor(0xB4, 0xB4, 0xB4), 1.2);
+    QPen light(QColor(0xC9, 0xC9, 0xC9), 1.2);
+    QPen dark(QColor(0xB8, 0xB8, 0xB8), 1.2);
     painter.translate(10.5, 11.5);
     painter.rotate(-35);
     painter.setPen(dark);
-    painter.setBrush(QColor(0xC7, 0xC7, 0xC7));
+    painter.setBrush(QColor(0xC4, 0xC4, 0xC4));
     painter.drawRoundedRect(QRectF(-6.5, -3, 13, 6), 3, 3);
     painter.drawLine(QPointF(0, -3), QPointF(0, 3));
     painter.resetTransform();
