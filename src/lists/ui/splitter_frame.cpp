@@ -244,9 +244,12 @@ bool CSplitterFrame::InitialUpdate() {
     RebuildToolBar();
     RegisterCommands();
     UpdateCaption();
-    resize(760, 480);
-    QList<int> sizes{380, 380};
-    m_splitter->setSizes(sizes);
+    // A window placed by the main frame (new or from the desktop) keeps that place.
+    if (!IsCreated()) {
+        resize(760, 480);
+    }
+    // Two equal columns, whatever the window's width.
+    m_splitter->setSizes({10000, 10000});
     // The list starts on its first row, so the preview shows something at once.
     if (m_view->GetShownTree()->GetRowCount() > 0) {
         list->SetSelection(0);
