@@ -380,12 +380,15 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             w->Panel()->Action(CFullDrugPanel::kSectionButtons[3])->trigger();
             CFormatDrugControl& c = Control(w);
-            // A highlighted passage and a selection, as a reader leaves them.
+            // A highlighted passage (made once, at the first width) and a selection, as a
+            // reader leaves them.
             const int body = c.SectionTable()[3] + 1;
             const FormatLine* l = c.GetLine(body);
             c.ClearSelection();
-            c.MarkSelection(PackPos(body, l->indent), PackPos(body, l->indent + 15));
-            w->Panel()->RunCommand(CFullDrugPanel::kHighlighter);
+            if (c.CountMarkedRuns(2) == 0) {
+                c.MarkSelection(PackPos(body, l->indent), PackPos(body, l->indent + 15));
+                w->Panel()->RunCommand(CFullDrugPanel::kHighlighter);
+            }
             c.MarkSelection(PackPos(body + 1, c.GetLine(body + 1)->indent),
                             PackPos(body + 1, c.GetLine(body + 1)->indent + 8));
             Widget(w)->update();

@@ -1,5 +1,7 @@
 #include "druginfo/ui/format_view.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace qla {
@@ -87,6 +89,11 @@ void CFormatView::OnScrollAction(int action) {
     }
     // The bar applies this position after the action.
     m_scroll->setSliderPosition(c.TopLine());
+}
+
+void CFormatView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.fillRect(event->rect(), CQtTextDevice::ToQColor(Control().GetBackColor(0)));
 }
 
 void CFormatView::PlaceChildren() {

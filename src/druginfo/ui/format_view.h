@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The pixel between the text and its bar takes the text's background.
+    void paintEvent(QPaintEvent* event) override;
     // The drug views put their own control in place of the plain one.
     void ReplaceControl(std::unique_ptr<CFormatControl> control);
 

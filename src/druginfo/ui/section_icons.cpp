@@ -86,11 +86,15 @@ void Figure(QPainter& p, const QRectF& r, int number) {
         p.drawRect(QRectF(3.2, 5.5, 7.6, 5.5));
         p.drawPolyline(QPolygonF({QPointF(2.5, 5.5), QPointF(7, 2.8), QPointF(11.5, 5.5)}));
         break;
-    case 44: // related drugs: a branch
-        p.drawLine(QPointF(4, 3.5), QPointF(4, 10.5));
-        p.drawPolyline(QPolygonF({QPointF(4, 7), QPointF(7, 7), QPointF(10, 4)}));
-        p.drawLine(QPointF(7, 7), QPointF(10, 10));
+    case 44: { // related drugs: a short list, one entry to a row
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (double y : {3.8, 7.0, 10.2}) {
+            p.drawEllipse(QPointF(3.9, y), 1.2, 1.2);
+            p.drawRoundedRect(QRectF(6, y - 0.8, 5.6, 1.6), 0.8, 0.8);
+        }
         break;
+    }
     case 45: { // important note: an "i"
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
