@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolBar>
@@ -222,6 +223,37 @@ private Q_SLOTS:
             QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier,
                                PointAt(c, heading, k.column));
             QVERIFY2(c.SelectionText() == k.expected, k.name);
+        }
+    }
+
+    void contextMenuFromMouseAndKeyboard() {
+        CFullMDIWnd* w = m_app->Open(m_app->Item(4));
+        QMenu* menu = w->Panel()->ContextMenu();
+        QStringList items;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                items << a->text().remove(QLatin1Char('&'));
+            }
+        }
+        QCOMPARE(items, (QStringList{"Add To...", "Custom Print...", "Copy", "Bookmark", "Note",
+                                     "Highlighter"}));
+        struct Case {
+            const char* name;
+            QContextMenuEvent::Reason reason;
+            QPoint at;
+            QPoint expected;
+        };
+        const Case cases[] = {
+            {"mouse", QContextMenuEvent::Mouse, QPoint(120, 80), QPoint(120, 80)},
+            {"keyboard", QContextMenuEvent::Keyboard, QPoint(300, 300), QPoint(5, 5)}};
+        for (const Case& k : cases) {
+            QContextMenuEvent event(k.reason, k.at, Widget(w)->mapToGlobal(k.at));
+            QApplication::sendEvent(Widget(w), &event);
+            QTRY_VERIFY2(menu->isVisible(), k.name);
+            QCOMPARE(menu->pos(), Widget(w)->mapToGlobal(k.expected));
+            // Printing from here is not offered yet.
+            QVERIFY(!w->Panel()->Action(CFullDrugPanel::kCustomPrint)->isEnabled());
+            menu->hide();
         }
     }
 
