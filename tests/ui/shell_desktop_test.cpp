@@ -2,6 +2,7 @@
 // child first, Open Drug List's limit, files named at start, and the desktop saved at exit and
 // restored at the next start.
 #include "app/command_table.h"
+#include "app/frame_messages.h"
 #include "app/settings_keys.h"
 #include "app/ui/ui_resources.h"
 #include "data/drug_database.h"
@@ -15,8 +16,11 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace qla;
@@ -414,6 +418,78 @@ private Q_SLOTS:
         for (CCommonFrame* child : run->App().ChildFrames()) {
             QVERIFY(!child->IsMyDrugsList());
         }
+        Quit(run);
+    }
+
+    // The Window menu lists the open windows oldest first and activates the one chosen; the
+    // frame's private messages arrive queued; the font size goes to every window.
+    void windowMenuAndFrameMessages() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CMainFrame* frame = run->Frame();
+        struct CFontChild : CTestChild {
+            using CTestChild::CTestChild;
+            void OnListFontChanged(bool big) override { fonts << big; }
+            QList<bool> fonts;
+        };
+        auto* first = new CFontChild(QStringLiteral("First & best"));
+        QVERIFY(run->App().CreateAndFill(first, 0, QString(), 154));
+        auto* second = new CFontChild(QStringLiteral("Second"));
+        QVERIFY(run->App().CreateAndFill(second, 0, QString(), 154));
+        QMenu* window = nullptr;
+        for (QAction* action : frame->menuBar()->actions()) {
+            if (action->menu() && action->text() == QStringLiteral("&Window")) {
+                window = action->menu();
+            }
+        }
+        QVERIFY(window);
+        Q_EMIT window->aboutToShow();
+        QStringList listed;
+        for (QAction* action : frame->WindowListActions()) {
+            if (!action->isSeparator()) {
+                listed << action->text();
+            }
+        }
+        QCOMPARE(listed.size(), 3);
+        QVERIFY(listed[0].startsWith(QStringLiteral("&1 Drug List - Sort by")));
+        QCOMPARE(listed[1], QStringLiteral("&2 First && best"));
+        QCOMPARE(listed[2], QStringLiteral("&3 Second"));
+        QVERIFY(frame->WindowListActions().last()->isChecked());
+        frame->WindowListActions()[2]->trigger();
+        QCOMPARE(frame->ActiveChild(), first);
+
+        // Small/Big Font turns the list font over and tells every window.
+        QVERIFY(frame->RunCommand(ID_SMALL_BIG_FONT));
+        QVERIFY(frame->RunCommand(ID_SMALL_BIG_FONT));
+        QCOMPARE(first->fonts, (QList<bool>{true, false}));
+        QCOMPARE(second->fonts, (QList<bool>{true, false}));
+        QCOMPARE(run->store->GetProfileInt(s::kOptions, s::kBigFont, -1), 0);
+
+        // Toolbar options: text only, then nothing (the bar hides), then icons again.
+        frame->PostToolbarOptions(messages::kToolbarTextBit);
+        QCOMPARE(frame->MainToolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon); // not yet
+        Settle();
+        QCOMPARE(frame->MainToolBar()->toolButtonStyle(), Qt::ToolButtonTextOnly);
+        frame->PostToolbarOptions(0);
+        Settle();
+        QVERIFY(frame->MainToolBar()->isHidden());
+        frame->PostToolbarOptions(messages::kToolbarIconsBit | messages::kToolbarTooltipsBit);
+        Settle();
+        QVERIFY(!frame->MainToolBar()->isHidden());
+        QCOMPARE(run->store->GetProfileInt(s::kGeneral, s::kToolbarText, -1), 0);
+
+        frame->PostSearchAvailable(false);
+        Settle();
+        QVERIFY(!run->App().SearchAvailable());
+
+        // A drug item for a title already open only brings that window forward.
+        DrugItem item;
+        item.drug = 1;
+        item.title = "Second";
+        frame->PostOpenDrugInformation(item);
+        Settle();
+        QCOMPARE(frame->ActiveChild(), second);
+        QCOMPARE(run->Titles().size(), 3);
         Quit(run);
     }
 
