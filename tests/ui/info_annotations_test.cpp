@@ -71,6 +71,7 @@ private Q_SLOTS:
             QVERIFY(!d.ClearButton()->isEnabled());
             d.Edit()->setPlainText(QStringLiteral("Take on Monday.\nWith a full glass of water."));
             QVERIFY(d.ClearButton()->isEnabled());
+            SaveScreenshot(&d, QStringLiteral("info_note_dialog"));
             d.accept();
         });
         QVERIFY(HasNoteIcon(w));
@@ -149,6 +150,7 @@ private Q_SLOTS:
                 expected << Label(drug);
             }
             QCOMPARE(Rows(d.List()), expected);
+            SaveScreenshot(&d, QStringLiteral("info_bookmarks_dialog"));
             d.List()->setCurrentRow(1);
             d.RemoveButton()->click();
             expected.removeAt(1);
