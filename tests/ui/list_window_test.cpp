@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "app/ui/qla_app.h"
 #include "data/drug_database.h"
+#include "druginfo/bookmark_list.h"
 #include "lists/drag_block.h"
 #include "lists/drug_tree.h"
 #include "lists/tree_entry.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -628,6 +630,32 @@ private Q_SLOTS:
         restored->DiscardState();
         QVERIFY(!QFile::exists(QString::fromStdString(generic)));
         delete restored;
+        delete frame;
+    }
+
+    // Bookmark from the list: the mark goes to the application's list, the button shows it.
+    void bookmarkFromTheList() {
+        CAppOptions options(m_store, 0);
+        CQlaApp app(m_store, m_prompts, options);
+        CSplitterFrame* frame = OpenGeneral();
+        CVListWnd* list = frame->TreeView()->ListControl();
+        const int row = FindRowByText(list->RowModel(), "Zyrella 10");
+        list->SetSelection(row);
+        const std::uint16_t drug = te::Number(frame->GetCurrentDrug());
+        QAction* button = nullptr;
+        for (QAction* a : frame->ToolBar()->actions()) {
+            if (a->data().toInt() == 32776) {
+                button = a;
+            }
+        }
+        QVERIFY(button && button->isEnabled());
+        QVERIFY(!button->isChecked());
+        QVERIFY(frame->RunCommand(32776));
+        QVERIFY(app.Bookmarks().IsBookmarked(drug));
+        QVERIFY(button->isChecked());
+        QVERIFY(frame->RunCommand(32776));
+        QVERIFY(!app.Bookmarks().IsBookmarked(drug));
+        QVERIFY(!button->isChecked());
         delete frame;
     }
 

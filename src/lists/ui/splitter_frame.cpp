@@ -8,7 +8,10 @@
 #include "app/ui/qla_app.h"
 #include "app/user_prompts.h"
 #include "data/drug_database.h"
+#include "druginfo/annotation_commands.h"
+#include "druginfo/annotation_notes.h"
 #include "druginfo/bookmark_list.h"
+#include "druginfo/ui/note_dialog.h"
 #include "lists/list_messages.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/file_dlg.h"
@@ -241,8 +244,8 @@ bool CSplitterFrame::InitialUpdate() {
     connect(m_preview, &CPreviewVw::drugInformationRequested, this,
             &CSplitterFrame::OpenSelectedDrug);
 
-    RebuildToolBar();
     RegisterCommands();
+    RebuildToolBar();
     UpdateCaption();
     // A window placed by the main frame (new or from the desktop) keeps that place.
     if (!IsCreated()) {
@@ -277,6 +280,7 @@ void CSplitterFrame::RebuildToolBar() {
     m_toolBar->addSeparator();
     add(ID_BOOKMARK, ToolIcon("slot_27"), tr("Bookmark"));
     add(ID_NOTE, ToolIcon("slot_26"), tr("Note"));
+    UpdateToolBarState();
 }
 
 void CSplitterFrame::RegisterCommands() {
@@ -292,6 +296,7 @@ void CSplitterFrame::RegisterCommands() {
             return !m_byName && tree && tree->GetRowCount() >= 2 && row >= 0 &&
                    tree->GetRowLevel(row) > 0;
         });
+    auto withApp = [drugSelected] { return drugSelected() && CQlaApp::Instance(); };
     SetCommandHandler(
         ID_BOOKMARK,
         [this] {
@@ -299,16 +304,31 @@ void CSplitterFrame::RegisterCommands() {
             if (!app || !IsDrugSelected()) {
                 return;
             }
-            std::uint16_t drug = te::Number(GetCurrentDrug());
-            CBookmarkList& marks = app->Bookmarks();
-            if (marks.IsBookmarked(drug)) {
-                marks.RemoveBookmark(drug);
-            } else {
-                marks.AddBookmark(drug);
-            }
+            CAnnotationCommands commands(app->UserStore(), app->NotesIndex(), app->Bookmarks(),
+                                         app->Store());
+            commands.ToggleBookmark(te::Number(GetCurrentDrug()));
             app->BroadcastBookmarksChanged();
+            UpdateToolBarState();
         },
-        [drugSelected] { return drugSelected() && CQlaApp::Instance(); });
+        withApp);
+    SetCommandHandler(
+        ID_NOTE,
+        [this] {
+            CQlaApp* app = CQlaApp::Instance();
+            if (!app || !IsDrugSelected()) {
+                return;
+            }
+            const std::uint16_t drug = te::Number(GetCurrentDrug());
+            CNoteDialog dialog(LoadNote(app->UserStore(), drug), app->Prompts(), this);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            CAnnotationCommands commands(app->UserStore(), app->NotesIndex(), app->Bookmarks(),
+                                         app->Store());
+            commands.ApplyNote(drug, dialog.Text());
+            app->BroadcastNotesChanged();
+        },
+        withApp);
     if (m_params.myDrugs) {
         SetCommandHandler(
             ID_REMOVE_DRUG, [this] { RemoveSelectedDrug(); }, drugSelected);
@@ -316,26 +336,48 @@ void CSplitterFrame::RegisterCommands() {
     if (!m_params.myDrugs) {
         SetCommandHandler(ID_FIND_DRUG_FIELD, [this] { m_view->FocusFindField(); });
     }
-    auto* sortShortcut = new QAction(this);
-    sortShortcut->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
-    sortShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(sortShortcut, &QAction::triggered, this, [this] { RunCommand(ID_SORT_TOGGLE); });
-    addAction(sortShortcut);
-    if (!m_params.myDrugs) {
-        auto* findShortcut = new QAction(this);
-        findShortcut->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
-        findShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(findShortcut, &QAction::triggered, this, [this] { m_view->FocusFindField(); });
-        addAction(findShortcut);
-    }
-    connect(m_view->ListControl(), &CVListWnd::selectionChanged, this, [this](int) {
-        for (QAction* a : m_toolBar->actions()) {
-            int id = a->data().toInt();
-            if (id != 0) {
-                a->setEnabled(HandlesCommand(id) && IsCommandEnabled(id));
-            }
+    // Alt+S and Alt+N are the main window's keys, which come here while this window is active;
+    // a window without a main window (on its own) carries them itself. Both at once would
+    // make the keys ambiguous, and then neither would work.
+    CQlaApp* app = CQlaApp::Instance();
+    const bool mainKeys = app && app->MainFrame() && app->MainFrame()->Action(ID_SORT_TOGGLE);
+    if (!mainKeys) {
+        auto addKey = [this](QKeySequence keys, int id) {
+            auto* action = new QAction(this);
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+            addAction(action);
+        };
+        addKey(QKeySequence(Qt::ALT | Qt::Key_S), ID_SORT_TOGGLE);
+        if (!m_params.myDrugs) {
+            addKey(QKeySequence(Qt::ALT | Qt::Key_N), ID_FIND_DRUG_FIELD);
         }
-    });
+    }
+    connect(m_view->ListControl(), &CVListWnd::selectionChanged, this,
+            [this](int) { UpdateToolBarState(); });
+}
+
+void CSplitterFrame::UpdateToolBarState() {
+    CQlaApp* app = CQlaApp::Instance();
+    const bool marked =
+        app && IsDrugSelected() && app->Bookmarks().IsBookmarked(te::Number(GetCurrentDrug()));
+    for (QAction* a : m_toolBar->actions()) {
+        int id = a->data().toInt();
+        if (id != 0) {
+            a->setEnabled(HandlesCommand(id) && IsCommandEnabled(id));
+        }
+        if (id == ID_BOOKMARK) {
+            a->setCheckable(true);
+            a->setChecked(marked);
+        }
+    }
+}
+
+void CSplitterFrame::RefreshBookmarks() {
+    if (m_toolBar) {
+        UpdateToolBarState();
+    }
 }
 
 bool CSplitterFrame::IsDrugSelected() const {

@@ -45,6 +45,7 @@ public:
     void OnListFontChanged(bool big) override;
     void OnTooltipsChanged(bool on) override;
     void RestoreFocus() override;
+    void RefreshBookmarks() override;
 
     CTreeView* TreeView() const { return m_view; }
     CPreviewVw* Preview() const { return m_preview; }
@@ -64,6 +65,8 @@ Q_SIGNALS:
 private:
     void UpdateCaption();
     void RebuildToolBar();
+    // Enabled buttons follow the commands; Bookmark shows whether the drug is bookmarked.
+    void UpdateToolBarState();
     void RegisterCommands();
     void ShowContextMenu(const QPoint& globalPos);
     QString ListName() const;
