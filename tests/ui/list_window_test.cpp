@@ -259,6 +259,21 @@ private Q_SLOTS:
         QVERIFY(!list->IsTipVisible());
     }
 
+    // A right click selects the row under the mouse and asks the frame for the menu there.
+    void contextMenuSelectsTheRow() {
+        CSplitterFrame* frame = OpenGeneral();
+        CVListWnd* shown = frame->TreeView()->ListControl();
+        QSignalSpy asked(shown, &CVListWnd::contextMenuRequested);
+        QObject::disconnect(shown, &CVListWnd::contextMenuRequested, frame, nullptr);
+        const QPoint at(30, shown->RowHeight() * 3 + 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(shown->viewport(), &event);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(shown->GetSelection(), shown->TopRow() + 3);
+        QCOMPARE(asked.at(0).at(1).toInt(), shown->TopRow() + 3);
+        QCOMPARE(asked.at(0).at(0).toPoint(), shown->viewport()->mapToGlobal(at));
+    }
+
     void myDrugsDialogChoices() {
         struct Case {
             const char* name;

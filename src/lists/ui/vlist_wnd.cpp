@@ -574,7 +574,7 @@ void CVListWnd::contextMenuEvent(QContextMenuEvent* event) {
     QPoint local =
         event->reason() == QContextMenuEvent::Keyboard
             ? (m_selection >= 0 ? TextRect(m_selection).topLeft() + QPoint(4, 4) : QPoint(4, 4))
-            : viewport()->mapFrom(this, event->pos());
+            : event->pos(); // the scroll area hands on viewport positions
     int row = event->reason() == QContextMenuEvent::Keyboard ? m_selection : RowAt(local.y());
     if (row >= 0) {
         SetSelection(row);
