@@ -6,7 +6,12 @@
 #include "app/settings_keys.h"
 #include "app/ui/ui_resources.h"
 #include "data/drug_database.h"
+#include "lists/tree_entry.h"
+#include "lists/ui/add_to_dialog.h"
 #include "lists/ui/file_dlg.h"
+#include "lists/ui/splitter_frame.h"
+#include "lists/ui/tree_view.h"
+#include "lists/ui/vlist_wnd.h"
 #include "ui/shell_fixture.h"
 #include "ui/support/screenshot.h"
 #include "ui/support/test_folders.h"
@@ -418,6 +423,61 @@ private Q_SLOTS:
         for (CCommonFrame* child : run->App().ChildFrames()) {
             QVERIFY(!child->IsMyDrugsList());
         }
+        Quit(run);
+    }
+
+    // Add To from the general list: a new list left unnamed asks again; an existing list opens
+    // with the drug in it.
+    void addToPutsTheDrugIntoTheChosenList() {
+        const QString list = QDir(UserFolder()).filePath(QStringLiteral("ADDTO.QLA"));
+        QFile::remove(list);
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CMainFrame* frame = run->Frame();
+        ListFileChooserOverride() = [&](bool) { return list; };
+        Trigger(frame, ID_NEW_MY_DRUGS);
+        CCommonFrame* made = frame->ActiveChild();
+        QVERIFY(made && made->IsMyDrugsList());
+        QVERIFY(made->Save());
+        made->DestroyFrame();
+        Settle();
+
+        auto* general = qobject_cast<CSplitterFrame*>(run->App().ChildFrames().front());
+        QVERIFY(general && !general->IsMyDrugsList());
+        general->ActivateChild();
+        frame->UpdateCommandStates();
+        QVERIFY(general->GetSelectedDrugCount() > 0);
+        // A drug row, not a name with several drugs under it.
+        CVListWnd* rows = general->TreeView()->ListControl();
+        for (int row = 0; row < 40 && !tree_entry::IsDrug(general->GetCurrentDrug()); ++row) {
+            rows->SetSelection(row);
+        }
+        QVERIFY(tree_entry::IsDrug(general->GetCurrentDrug()));
+        QVERIFY(frame->Action(ID_ADD_TO)->isEnabled());
+        QStringList prompts;
+        QList<std::pair<int, QString>> answers = {
+            {CAddToDialog::kNew, QString()},                        // then left unnamed
+            {CAddToDialog::kExisting, QStringLiteral("ADDTO.QLA")}, // asked again
+        };
+        run->App().chooseAddTo = [&](const QString& prompt) {
+            prompts << prompt;
+            return answers.isEmpty() ? std::pair<int, QString>{0, QString()} : answers.takeFirst();
+        };
+        ListFileChooserOverride() = [](bool) { return QString(); };
+        Trigger(frame, ID_ADD_TO);
+        QCOMPARE(prompts.size(), 2);
+        QVERIFY(prompts[0].startsWith(QStringLiteral("Add \"")));
+        QVERIFY(prompts[0].endsWith(QStringLiteral("\" to:")));
+        CCommonFrame* opened = frame->ActiveChild();
+        QVERIFY(opened && opened->IsMyDrugsList());
+        QVERIFY(CQlaApp::SameFile(opened->FilePath(), list));
+        QCOMPARE(qobject_cast<CSplitterFrame*>(opened)->TreeView()->CountListDrugs(), 1);
+        QVERIFY(opened->windowTitle().endsWith(QLatin1Char('*')));
+
+        // From the My Drugs window the prompt names the list the drug comes from.
+        answers.clear();
+        Trigger(frame, ID_ADD_TO);
+        QVERIFY(prompts.last().contains(QStringLiteral("\" from ADDTO.QLA to:")));
         Quit(run);
     }
 

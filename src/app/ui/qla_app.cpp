@@ -324,6 +324,9 @@ CCommonFrame* CQlaApp::CreateAndFill(CCommonFrame* frame, int index, const QStri
 }
 
 int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
+    // Taken now: the list window about to open selects a row of its own, which becomes the
+    // current drug.
+    const std::uint32_t drug = m_currentDrug;
     QString path = givenPath;
     if (path.isEmpty()) {
         CCommonFrame* active = m_mainFrame ? m_mainFrame->ActiveChild() : nullptr;
@@ -347,7 +350,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
     if (CCommonFrame* open = FindWindowForFile(path, kFrameDrugList)) {
         open->ActivateChild();
         if (addCurrentDrug) {
-            open->AddDrug(m_currentDrug);
+            open->AddDrug(drug);
         }
         return 1;
     }
@@ -363,7 +366,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
     request.outsideUserFolder = !SameFile(folder, UserDataFolder());
     CCommonFrame* frame = CreateAndFill(MakeChild(request), 0, QString(), kMsgCannotOpenFile);
     if (frame && addCurrentDrug) {
-        frame->AddDrug(m_currentDrug);
+        frame->AddDrug(drug);
         frame->update();
     }
     return 1;
