@@ -170,8 +170,12 @@ private Q_SLOTS:
         QVERIFY(!HasBookmarkIcon(windows[1]));
         QVERIFY(HasBookmarkIcon(windows[0]));
 
-        // Toggling again removes one from the window.
-        windows[4]->Panel()->RunCommand(CFullDrugPanel::kBookmark);
+        // Bookmark of the main menu goes to the active window, and toggles it off.
+        QCOMPARE(m_app->Active(), windows[4]);
+        m_app->Frame().UpdateCommandStates();
+        QAction* menuBookmark = m_app->Frame().Action(CFullDrugPanel::kBookmark);
+        QVERIFY(menuBookmark && menuBookmark->isEnabled());
+        menuBookmark->trigger();
         QVERIFY(!HasBookmarkIcon(windows[4]));
         QCOMPARE(s.GetProfileInt("Bookmarks", "number", 0), 3);
     }
