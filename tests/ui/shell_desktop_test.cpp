@@ -481,6 +481,54 @@ private Q_SLOTS:
         Quit(run);
     }
 
+    // The two delete commands: only their own extension, only after Yes.
+    void deleteCommandsCheckExtensionAndAsk() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        struct Case {
+            const char* name;
+            int command;
+            const char* file;
+            PromptAnswer answer;
+            int refusal; // message shown instead of the question, 0 for none
+            bool deleted;
+        };
+        const Case cases[] = {
+            {"list deleted after yes", ID_DELETE_MY_DRUGS, "Old.qla", PromptAnswer::Yes, 0, true},
+            {"list kept after no", ID_DELETE_MY_DRUGS, "Old.QLA", PromptAnswer::No, 0, false},
+            {"list command refuses results", ID_DELETE_MY_DRUGS, "Found.SRL", PromptAnswer::Yes,
+             61218, false},
+            {"results deleted after yes", ID_DELETE_SEARCH_RESULTS, "Found.srl", PromptAnswer::Yes,
+             0, true},
+            {"results command refuses lists", ID_DELETE_SEARCH_RESULTS, "Old.QLA",
+             PromptAnswer::Yes, 61219, false},
+        };
+        for (const Case& c : cases) {
+            const QString path = QDir(UserFolder()).filePath(QString::fromLatin1(c.file));
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::WriteOnly), c.name);
+            file.close();
+            run->prompts = CRecordingPrompts(); // no answer left over from the last case
+            run->App().chooseFile = [&](const QString&, const QString&, const QString&) {
+                return path;
+            };
+            run->prompts.QueueAnswer(c.answer);
+            QVERIFY2(run->Frame()->RunCommand(c.command), c.name);
+            QVERIFY2(run->prompts.Count() == 1, c.name);
+            const auto& shown = run->prompts.Calls()[0];
+            if (c.refusal) {
+                QVERIFY2(shown.stringId == c.refusal, c.name);
+            } else {
+                QVERIFY2(QString::fromStdString(shown.text) ==
+                             QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path),
+                         c.name);
+            }
+            QVERIFY2(QFile::exists(path) != c.deleted, c.name);
+            QFile::remove(path);
+        }
+        Quit(run);
+    }
+
     // The Window menu lists the open windows oldest first and activates the one chosen; the
     // frame's private messages arrive queued; the font size goes to every window.
     void windowMenuAndFrameMessages() {
