@@ -136,6 +136,18 @@ private Q_SLOTS:
         }
     }
 
+    void ctrlTabStaysTheMainWindows() {
+        CFullMDIWnd* first = m_app->Open(m_app->Item(12));
+        CFullMDIWnd* second = m_app->Open(m_app->Item(13));
+        QVERIFY(first && second && first != second);
+        QCOMPARE(m_app->Active(), second);
+        Widget(second)->setFocus();
+        const int caret = Control(second).CaretLine();
+        QTest::keyClick(Widget(second), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_app->Active(), first);
+        QCOMPARE(Control(second).CaretLine(), caret);
+    }
+
     void missingSectionDisablesItsButtonAndKey() {
         // A window of its own, whose text has no Storage section.
         SDrugInfoServices none;

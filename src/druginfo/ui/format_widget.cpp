@@ -62,6 +62,24 @@ char SectionLetter(const QKeyEvent* event) {
     return CFormatDrugControl::SectionCommandFor(letter) != 0 ? letter : 0;
 }
 
+// Keys the control moves the caret with. With Ctrl only End, Home, Left and Right are the
+// control's; Ctrl+Tab and the like stay the main window's.
+bool IsCaretKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    CFormatControl::Key key = KeyOf(event->key());
+    if (key == CFormatControl::Key::Other) {
+        return false;
+    }
+    if (mods & Qt::ControlModifier) {
+        using Key = CFormatControl::Key;
+        return key == Key::End || key == Key::Home || key == Key::Left || key == Key::Right;
+    }
+    return true;
+}
+
 constexpr int kWheelLines = 3;
 constexpr int kDragScrollMs = 60;
 
@@ -207,9 +225,7 @@ bool CFormatWidget::event(QEvent* event) {
         // Keys the control reads itself come here before any window shortcut: the section keys,
         // copying, and the caret keys.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (SectionLetter(key) != 0 || key->matches(QKeySequence::Copy) ||
-            (KeyOf(key->key()) != CFormatControl::Key::Other &&
-             !(key->modifiers() & Qt::AltModifier))) {
+        if (SectionLetter(key) != 0 || key->matches(QKeySequence::Copy) || IsCaretKey(key)) {
             event->accept();
             return true;
         }
@@ -218,7 +234,8 @@ bool CFormatWidget::event(QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         // Tab moves between sections and hits here, not between widgets.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             keyPressEvent(key);
             return true;
         }
