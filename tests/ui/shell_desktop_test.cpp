@@ -336,6 +336,31 @@ private Q_SLOTS:
         Quit(run);
     }
 
+    // With both "save" and "personal" off nothing is asked at exit, yet every window still
+    // drops its desktop-only state.
+    void exitWithoutSavingDiscardsEachWindow() {
+        const QString ini = NewIni();
+        auto run = Started(ini);
+        QVERIFY(run);
+        run->store->WriteProfileInt(s::kOptions, s::kSave, 0);
+        run->store->WriteProfileInt(s::kOptions, s::kPersonal, 0);
+        run->shell->Options().ReadOptionsAndColours();
+        struct CDiscarding : CTestChild {
+            using CTestChild::CTestChild;
+            void DiscardState() override { ++*discards; }
+            int* discards = nullptr;
+        };
+        int discards = 0;
+        auto* child = new CDiscarding(QStringLiteral("Kept nothing"));
+        child->discards = &discards;
+        QVERIFY(run->App().CreateAndFill(child, 0, QString(), 154));
+        run->shell->Exit();
+        QCOMPARE(discards, 1);
+        QCOMPARE(run->store->GetProfileInt(s::kDesktop, s::kCount, -1), 0);
+        run.reset();
+        Settle();
+    }
+
     void restoreGoesOnPastAWindowThatFails() {
         const QString ini = NewIni();
         {

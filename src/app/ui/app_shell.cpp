@@ -174,8 +174,14 @@ void CAppShell::DestroyMainWindow() {
         return;
     }
     m_frame->SetCloseHandler({});
-    // Windows still open (Close All was not needed) go without being asked or saved.
+    // Windows still open (Close All was not needed) go without being asked or saved, but
+    // each drops what it kept only for a saved desktop.
     m_app->SetSavingDesktop(false);
+    while (!m_app->ChildFrames().empty()) {
+        CCommonFrame* child = m_app->ChildFrames().front();
+        child->DestroyFrame();
+        m_app->UnregisterChildFrame(child);
+    }
     m_app->SetMainFrame(nullptr);
     m_frame.reset();
 }
