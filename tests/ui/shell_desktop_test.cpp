@@ -506,6 +506,42 @@ private Q_SLOTS:
         Quit(run);
     }
 
+    // A drug opened from the list comes up in its information window; opening it again only
+    // brings that window forward.
+    void drugFromTheListOpensOnce() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        if (!run->App().HasChildKind(kFrameDrugInfo)) {
+            QSKIP("no drug information windows in this build");
+        }
+        auto* general = qobject_cast<CSplitterFrame*>(run->App().ChildFrames().front());
+        QVERIFY(general);
+        CVListWnd* rows = general->TreeView()->ListControl();
+        for (int row = 0; row < 40 && !tree_entry::IsDrug(general->GetCurrentDrug()); ++row) {
+            rows->SetSelection(row);
+        }
+        QVERIFY(tree_entry::IsDrug(general->GetCurrentDrug()));
+        auto infoWindows = [&run] {
+            int count = 0;
+            for (CCommonFrame* child : run->App().ChildFrames()) {
+                count += child->Kind() == kFrameDrugInfo ? 1 : 0;
+            }
+            return count;
+        };
+        general->OpenSelectedDrug();
+        Settle();
+        QCOMPARE(infoWindows(), 1);
+        CCommonFrame* info = run->Frame()->ActiveChild();
+        QVERIFY(info && info->Kind() == kFrameDrugInfo);
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_drug_information_from_list"));
+        general->ActivateChild();
+        general->OpenSelectedDrug();
+        Settle();
+        QCOMPARE(infoWindows(), 1);
+        QCOMPARE(run->Frame()->ActiveChild(), info);
+        Quit(run);
+    }
+
     // The two delete commands: only their own extension, only after Yes.
     void deleteCommandsCheckExtensionAndAsk() {
         auto run = Started(NewIni());
