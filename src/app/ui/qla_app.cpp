@@ -329,7 +329,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
     const std::uint32_t drug = m_currentDrug;
     QString path = givenPath;
     if (path.isEmpty()) {
-        CCommonFrame* active = m_mainFrame ? m_mainFrame->ActiveChild() : nullptr;
+        QPointer<CCommonFrame> active = m_mainFrame ? m_mainFrame->ActiveChild() : nullptr;
         if (active) {
             active->OnModalStart();
         }
