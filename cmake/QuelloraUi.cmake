@@ -1,6 +1,6 @@
 # quellora_ui: every src/<sub>/ui/*.cpp except main.cpp, on Qt 6 Widgets; quellora: the program.
-set(CMAKE_AUTOMOC ON)
-set(CMAKE_AUTORCC ON)
+# moc and rcc run on the ui targets only, so core tests, fuzz targets and benchmarks build
+# without them.
 
 file(GLOB QLA_UI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/ui/*.cpp)
 list(FILTER QLA_UI_SOURCES EXCLUDE REGEX "/main\\.cpp$")
@@ -12,10 +12,12 @@ target_include_directories(quellora_ui PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJEC
 target_link_libraries(quellora_ui PUBLIC quellora_core Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia
                       Qt6::MultimediaWidgets Qt6::Network)
 target_compile_definitions(quellora_ui PUBLIC QT_NO_KEYWORDS)
+set_target_properties(quellora_ui PROPERTIES AUTOMOC ON AUTORCC ON)
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/src/app/ui/main.cpp)
     add_executable(quellora ${PROJECT_SOURCE_DIR}/src/app/ui/main.cpp)
     target_link_libraries(quellora PRIVATE quellora_ui)
+    set_target_properties(quellora PROPERTIES AUTOMOC ON)
     install(TARGETS quellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
