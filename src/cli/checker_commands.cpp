@@ -1,11 +1,11 @@
 #include "app/progress_monitor.h"
 #include "checker/interaction_report.h"
 #include "checker/interaction_tables.h"
-#include "checker/plain_text.h"
 #include "cli/cli_support.h"
 #include "cli/command.h"
 #include "data/drug_database.h"
 #include "data/drug_records.h"
+#include "print/print_text_file.h"
 
 #include <cstdio>
 #include <sstream>
@@ -91,7 +91,7 @@ int RunCheck(qla::cli::Context& context) {
     if (!haveTitle && drugs.size() == 1) {
         title = database.GetEntryText(drugs[0]);
     }
-    std::string out = plain ? qla::MarkupToPlainText(*report) : *report;
+    std::string out = plain ? qla::MarkupFileText(*report) : *report;
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::string windowTitle = qla::ReportWindowTitle(title);
     std::fprintf(stderr, "%s\n", windowTitle.c_str());

@@ -2,9 +2,9 @@
 #include "checker/interaction_data_writer.h"
 #include "checker/interaction_report.h"
 #include "checker/interaction_tables.h"
-#include "checker/plain_text.h"
 #include "data/data_folder_writer.h"
 #include "data/drug_database.h"
+#include "print/print_text_file.h"
 
 #include "core/cli/qla_runner.h"
 
@@ -85,7 +85,7 @@ TEST_F(CheckCommand, PrintsTheReportByteForByte) {
 
     run = Run("--plain --title 'My list' 1 2");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, qla::MarkupToPlainText(report));
+    EXPECT_EQ(run.out, qla::MarkupFileText(report));
     EXPECT_NE(run.out.find("Take with food."), std::string::npos);
     EXPECT_EQ(run.err, "Drug Interactions - My list\n");
 

@@ -1,4 +1,4 @@
-#include "checker/plain_text.h"
+#include "print/print_text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@ struct PlainCase {
     std::string plain;
 };
 
-class PlainText : public ::testing::TestWithParam<PlainCase> {};
+class MarkupFileTextCodes : public ::testing::TestWithParam<PlainCase> {};
 
-TEST_P(PlainText, RemovesCodes) {
-    EXPECT_EQ(MarkupToPlainText(GetParam().markup), GetParam().plain);
+TEST_P(MarkupFileTextCodes, RemovesCodes) {
+    EXPECT_EQ(MarkupFileText(GetParam().markup), GetParam().plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, PlainText,
+    Codes, MarkupFileTextCodes,
     ::testing::Values(PlainCase{"plain_bytes_copied", "Take with food.", "Take with food."},
                       PlainCase{"line_break_both_cases", "a\\rb\\Rc", "a\r\nb\r\nc"},
                       PlainCase{"font_takes_one_character", "\\f1Bold\\F0 text\\f9", "Bold text"},
