@@ -25,7 +25,18 @@ void CheckLines(const qla::CFormatControl& control) {
         Check(line->length >= 0 && line->length < qla::kFormatLineBytes);
         Check(line->text[line->length] == 0);
         Check(line->indent >= 0 && line->indent <= 9 && line->indent <= line->length);
-        Check(line->textPos == pos);
+        // A line that began at a wrap also counts the spaces dropped at its start.
+        Check(line->textPos >= pos);
+        if (const uint32_t dropped = line->textPos - pos; dropped != 0) {
+            const std::string& markup = control.Text();
+            Check(line->sourceOffset + dropped <= markup.size());
+            for (uint32_t k = 0; k < dropped; ++k) {
+                Check(markup[line->sourceOffset + k] == ' ');
+            }
+            Check(line->sourceOffset + dropped == markup.size() ||
+                  markup[line->sourceOffset + dropped] != ' ');
+        }
+        pos = line->textPos;
         Check(line->breakCount == breaks);
         pos += static_cast<uint32_t>(line->length - line->indent);
         for (int k = line->indent; k <= line->length; ++k) {

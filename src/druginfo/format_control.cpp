@@ -412,7 +412,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
             line->breakCount = static_cast<uint32_t>(lineBreaks + (breakChar[0] ? 1 : 0));
             lineBreaks = 0;
         };
-        auto newLine = [&](size_t start) -> size_t {
+        auto newLine = [&](size_t start, bool softWrap) -> size_t {
             endLine();
             ++lineIndex;
             count = 0;
@@ -431,8 +431,16 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                 count = indent;
                 x = indent * (*adv)[' '];
             }
+            const size_t first = start;
             while (text[start] == ' ') {
                 ++start;
+            }
+            // Spaces dropped at a wrap are laid out at a width where the line does not wrap
+            // there, so they keep their text positions: marks stored by text position then stay
+            // on the same characters at every width. Spaces after a hard break are dropped at
+            // every width and take none. Held in textPos until the running totals are made.
+            if (softWrap) {
+                line->textPos = static_cast<uint32_t>(start - first);
             }
             return start;
         };
@@ -447,7 +455,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
         // none; answers where the scan goes on.
         auto breakLine = [&](size_t item) -> size_t {
             if (breakCol < 0) {
-                return newLine(item);
+                return newLine(item, true);
             }
             int col = breakCol;
             size_t resume = breakIndex + 1;
@@ -468,7 +476,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                     return SIZE_MAX;
                 }
             }
-            return newLine(resume);
+            return newLine(resume, true);
         };
 
         size_t i = 0;
@@ -546,7 +554,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
                     i += 2;
                     continue;
                 case 'r':
-                    i = newLine(i + 2);
+                    i = newLine(i + 2, false);
                     continue;
                 case 0:
                     // A backslash at the very end shows nothing.
@@ -701,6 +709,7 @@ bool CFormatControl::RunLayout(int width, CTextDevice& dev, bool forPrint) {
     uint32_t breaks = 0;
     for (FormatLine* l : m_lines) {
         uint32_t own = l->breakCount;
+        pos += l->textPos; // the spaces dropped at its start
         l->textPos = pos;
         l->breakCount = breaks;
         pos += static_cast<uint32_t>(l->length - l->indent);

@@ -47,7 +47,8 @@ struct FormatLine {
     int16_t height = 0;        // pixels: the tallest font or object on the line
     int16_t indent = 0;        // leading fill spaces
     uint32_t sourceOffset = 0; // index in the markup where the line's content begins
-    // Laid-out characters (fill spaces excluded) in all lines before this one. Kept as a full
+    // Laid-out characters (fill spaces excluded) in all lines before this one, and the spaces
+    // dropped at the start of every line up to this one that began at a wrap. Kept as a full
     // 32-bit running total so that marks stay exact on texts of any length; the stored annotation
     // records use the low 16 bits.
     uint32_t textPos = 0;

@@ -31,9 +31,12 @@ char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-void AppendUpper(std::string& out, const FormatLine& line) {
+// Appends the line's characters and the text position of each: the next line's may not follow on
+// from this one's, as spaces dropped at a wrap keep positions of their own.
+void AppendUpper(std::string& out, std::vector<int64_t>& positions, const FormatLine& line) {
     for (int k = line.indent; k < line.length; ++k) {
         out.push_back(Upper(static_cast<char>(line.text[k])));
+        positions.push_back(int64_t{line.textPos} + (k - line.indent));
     }
 }
 
@@ -73,6 +76,8 @@ std::vector<std::uint32_t> CollectSearchHits(const CFormatDrugControl& control,
         upperTerms.push_back(std::move(u));
     }
     std::string text;
+    // Text position of each character of text; -1 for the joining space, which has none.
+    std::vector<int64_t> positions;
     const int count = control.LineCount();
     size_t hits = 0;
     for (int ln = 0; ln < count && hits < maxHits; ++ln) {
@@ -80,14 +85,24 @@ std::vector<std::uint32_t> CollectSearchHits(const CFormatDrugControl& control,
         const int section = control.SectionOfLine(ln);
         const uint32_t sectionBit = section < 16 ? (1u << section) : 0;
         text.clear();
-        AppendUpper(text, *line);
-        const size_t own = text.size();
-        const bool joined = text.empty() || text.back() != ' ';
-        if (joined) {
+        positions.clear();
+        AppendUpper(text, positions, *line);
+        const FormatLine* next = ln + 1 < count && control.SectionOfLine(ln + 1) == section
+                                     ? control.GetLine(ln + 1)
+                                     : nullptr;
+        // The spaces a wrap dropped between the lines are searched where they stood.
+        const int64_t end = int64_t{line->textPos} + (line->length - line->indent);
+        if (next && next->textPos > end) {
+            for (int64_t p = end; p < next->textPos; ++p) {
+                text.push_back(' ');
+                positions.push_back(p);
+            }
+        } else if (text.empty() || text.back() != ' ') {
             text.push_back(' ');
+            positions.push_back(-1);
         }
-        if (ln + 1 < count && control.SectionOfLine(ln + 1) == section) {
-            AppendUpper(text, *control.GetLine(ln + 1));
+        if (next) {
+            AppendUpper(text, positions, *next);
         }
         for (size_t t = 0; t < terms.size() && hits < maxHits; ++t) {
             const std::string& term = upperTerms[t];
@@ -96,12 +111,20 @@ std::vector<std::uint32_t> CollectSearchHits(const CFormatDrugControl& control,
             }
             for (size_t at = text.find(term); at != std::string::npos && hits < maxHits;
                  at = text.find(term, at + 1)) {
-                // Past the line's own characters the search text may hold a joining space, which
-                // has no text position of its own.
-                uint32_t offset = static_cast<uint32_t>(joined && at > own ? at - 1 : at);
-                uint32_t first = line->textPos + offset;
-                ranges.push_back(first);
-                ranges.push_back(first + static_cast<uint32_t>(term.size()) - 1);
+                // A hit that begins or ends on the joining space takes the characters inside it.
+                size_t from = at;
+                size_t to = at + term.size() - 1;
+                while (from <= to && positions[from] < 0) {
+                    ++from;
+                }
+                while (to > from && positions[to] < 0) {
+                    --to;
+                }
+                if (from > to) {
+                    continue;
+                }
+                ranges.push_back(static_cast<uint32_t>(positions[from]));
+                ranges.push_back(static_cast<uint32_t>(positions[to]));
                 ++hits;
             }
         }

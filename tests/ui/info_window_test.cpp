@@ -327,8 +327,8 @@ private Q_SLOTS:
         QVERIFY(c.CountMarkedRuns(4) <= int(kMaxSearchHits));
     }
 
-    // A space dropped at the start of a wrapped line has no text position, so when a re-wrap
-    // moves a double space onto a wrap, every later mark moves by one character.
+    // A space dropped at the start of a wrapped line keeps its text position, so a re-wrap that
+    // moves a double space onto a wrap leaves every later mark on its characters.
     void marksAfterADoubleSpaceAtAWrap() {
         CFormatDrugControl c(true);
         CFixedTextDevice device;
@@ -344,8 +344,6 @@ private Q_SLOTS:
         QCOMPARE(c.LineCount(), 2);
         runs.clear();
         c.CollectMarkedRuns(runs, 4);
-        QEXPECT_FAIL("", "the layout drops the space at the wrap from the text positions",
-                     Continue);
         QCOMPARE(TextAt(c, runs[1], runs[2]), std::string("liver"));
     }
 

@@ -1,7 +1,10 @@
 #include "format_test_support.h"
 
+#include "druginfo/search_hits.h"
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace qla {
@@ -263,6 +266,121 @@ TEST(FormatMarks, HighlightsAndHitsStayOnTheirCharactersAcrossRewrap) {
         EXPECT_EQ(runs, highlight);
     }
 }
+
+// Marks placed by text position at one width, with a run of spaces that lands on a wrap at some
+// other widths: the spaces dropped there must not move the text positions of what follows.
+struct MarkAcrossWidthsCase {
+    const char* name;
+    const char* markup;
+    const char* marked; // occurs once in the text
+};
+
+void PrintTo(const MarkAcrossWidthsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MarkAcrossWidths : public testing::TestWithParam<MarkAcrossWidthsCase> {};
+
+// The characters with the back kind, runs of spaces shown as one (a wrap may drop some).
+std::string MarkedChars(const CFormatControl& control, int kind) {
+    std::string out;
+    for (int n = 0; n < control.LineCount(); ++n) {
+        const FormatLine* l = control.GetLine(n);
+        for (int k = l->indent; k < l->length; ++k) {
+            if (IsNonTextByte(l->text[k]) || !(control.AttrToBack(l->attrs[k]) & kind)) {
+                continue;
+            }
+            if (l->text[k] != ' ' || out.empty() || out.back() != ' ') {
+                out.push_back(static_cast<char>(l->text[k]));
+            }
+        }
+    }
+    return out;
+}
+
+std::string OneSpaced(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' || out.empty() || out.back() != ' ') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// True when some line began after spaces the wrap dropped.
+bool DropsSpacesAtAWrap(const CFormatControl& control) {
+    for (int n = 1; n < control.LineCount(); ++n) {
+        const FormatLine* before = control.GetLine(n - 1);
+        if (control.GetLine(n)->textPos !=
+            before->textPos + static_cast<uint32_t>(before->length - before->indent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(MarkAcrossWidths, StayOnTheirCharacters) {
+    const std::string_view marked = GetParam().marked;
+    FixedFormatControl f;
+    f.Show(GetParam().markup, 2000);
+    uint32_t first = 0;
+    bool found = false;
+    for (int n = 0; n < f.control.LineCount() && !found; ++n) {
+        const FormatLine* l = f.control.GetLine(n);
+        std::string_view s(reinterpret_cast<const char*>(l->text), l->length);
+        if (size_t at = s.find(marked); at != std::string_view::npos) {
+            first = f.control.TextPosition(n, static_cast<int>(at));
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    const std::vector<uint32_t> highlight = {1, first,
+                                             first + static_cast<uint32_t>(marked.size()) - 1};
+    f.control.MarkRunsBack(highlight, 2);
+    f.control.MarkRunsText(highlight, 2);
+    f.control.AddSearchTerm(std::string(marked), 0xFFFF);
+    bool dropped = false;
+    for (int width = 17; width <= 420; ++width) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(f.control.Layout(width));
+        dropped = dropped || DropsSpacesAtAWrap(f.control);
+        EXPECT_EQ(MarkedChars(f.control, 2), OneSpaced(marked));
+        std::vector<uint32_t> runs;
+        f.control.CollectMarkedRuns(runs, 2);
+        EXPECT_EQ(runs, highlight);
+        // Search hits found in the joined line texts name the same positions; a hit seen from
+        // two lines is listed twice.
+        std::vector<uint32_t> hits = CollectSearchHits(f.control);
+        ASSERT_GE(hits[0], 1u);
+        for (uint32_t h = 0; h < hits[0]; ++h) {
+            EXPECT_EQ(hits[1 + 2 * h], highlight[1]);
+            EXPECT_EQ(hits[2 + 2 * h], highlight[2]);
+        }
+    }
+    EXPECT_TRUE(dropped) << "no width put the spaces on a wrap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, MarkAcrossWidths,
+    testing::Values(
+        MarkAcrossWidthsCase{"WordAfterADoubleSpace",
+                             "aaaaaaaaaaaaaaaaaaaa bbbb  cccc liver and more words", "liver"},
+        MarkAcrossWidthsCase{"WordBeforeADoubleSpace", "aaaaaaaaaaaaaaaaaaaa bbbb  cccc liver",
+                             "bbbb"},
+        MarkAcrossWidthsCase{"PhraseOverADoubleSpace", "aaaaaaaaaaaaaaaaaaaa bbbb  cccc liver",
+                             "bbbb  cccc"},
+        MarkAcrossWidthsCase{"NameAfterTheDrugNameLabel",
+                             "\\m0\\s0\\f1\\i35 Drug Name:         \\f0\\m5 Brandex 250 mg "
+                             "Tablet\\r\\s1\\f1Uses:\\f0\\m5\\rTreats pain of the liver.",
+                             "Brandex"},
+        MarkAcrossWidthsCase{"LaterSectionAfterTheDrugNameLabel",
+                             "\\m0\\s0\\f1\\i35 Drug Name:         \\f0\\m5 Brandex 250 mg "
+                             "Tablet\\r\\s1\\f1Uses:\\f0\\m5\\rTreats pain of the liver.",
+                             "liver"},
+        MarkAcrossWidthsCase{"AfterSpacesFollowingAHardBreak",
+                             "first line\\r   aaaaaaaaaaaaaaaaaaaa bbbb   cccc liver", "liver"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatMarks, RunsContinueAcrossLinesAndSkipObjects) {
     FixedFormatControl f;

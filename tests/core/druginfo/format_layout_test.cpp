@@ -202,6 +202,30 @@ TEST(FormatLayout, TextPositionsAndBreakCountsRunOverLines) {
     EXPECT_EQ(f.control.TextPosition(1, 3), 6u); // the 'f'
 }
 
+TEST(FormatLayout, SpacesDroppedAtAWrapKeepTheirPositionsButNotAfterAHardBreak) {
+    struct Case {
+        const char* markup;
+        int width;
+        const char* lines;
+        uint32_t secondLinePos;
+    } cases[] = {
+        // Wrapped at the first of two spaces: the second is dropped but still counted.
+        {"aaaaaaaaaaaaaaaaaaaa bbbb  cccc liver", 182, "aaaaaaaaaaaaaaaaaaaa bbbb |cccc liver", 27},
+        {"aaaaaaaaaaaaaaaaaaaa bbbb  cccc liver", 189, "aaaaaaaaaaaaaaaaaaaa bbbb  |cccc liver",
+         27},
+        // Spaces after a hard break are dropped at every width and take no position.
+        {"ab\\r   cd", 500, "ab|cd", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.markup << " at " << c.width);
+        FixedFormatControl f;
+        f.Show(c.markup, c.width);
+        ASSERT_EQ(ShownLines(f.control), c.lines);
+        EXPECT_EQ(f.control.GetLine(1)->textPos, c.secondLinePos);
+        EXPECT_EQ(f.control.TextPosition(1, 0), c.secondLinePos);
+    }
+}
+
 TEST(FormatLayout, EmptyTextOrNarrowWidthLeavesNoLines) {
     FixedFormatControl f;
     f.Show("something", 500);
