@@ -451,6 +451,50 @@ private Q_SLOTS:
         Quit(run);
     }
 
+    // The general drug list and a My Drugs list side by side in the main window, by name and then
+    // by class, for people to look at.
+    void listsSideBySideInBothSorts() {
+        const QString list = QDir(UserFolder()).filePath(QStringLiteral("SIDE.QLA"));
+        QFile::remove(list);
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CCommonFrame* general = run->Frame()->ActiveChild();
+        QVERIFY(general && !general->IsMyDrugsList());
+        ListFileChooserOverride() = [&](bool) { return list; };
+        Trigger(run->Frame(), ID_NEW_MY_DRUGS);
+        CCommonFrame* mine = run->Frame()->ActiveChild();
+        QVERIFY(mine && mine->IsMyDrugsList());
+        // Products from the name tree, under their generic names, spread over several classes.
+        CDrugDatabase* db = run->App().Database();
+        QVERIFY(db);
+        int added = 0;
+        for (std::int32_t record = 2; added < 6 && record < 200; record += 23) {
+            std::uint32_t entry = 0;
+            if (db->GetTreeEntry(record, entry) &&
+                tree_entry::Kind(entry) == tree_entry::kGenericDrug) {
+                mine->AddDrug(entry);
+                ++added;
+            }
+        }
+        QVERIFY(added >= 3);
+        run->Frame()->MdiArea()->tileSubWindows();
+        Settle();
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_lists_side_by_side_by_name"));
+        for (CCommonFrame* child : {general, mine}) {
+            run->Frame()->MdiArea()->setActiveSubWindow(child);
+            Settle();
+            Trigger(run->Frame(), ID_SORT_TOGGLE);
+            auto* lists = qobject_cast<CSplitterFrame*>(child);
+            QVERIFY(lists && lists->TreeView());
+            QCOMPARE(lists->TreeView()->GetSortMode(), 2);
+        }
+        Settle();
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_lists_side_by_side_by_class"));
+        QVERIFY(mine->Save());
+        Quit(run);
+        QFile::remove(list);
+    }
+
     // Add To from the general list: a new list left unnamed asks again; an existing list opens
     // with the drug in it.
     void addToPutsTheDrugIntoTheChosenList() {
