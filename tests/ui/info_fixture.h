@@ -112,16 +112,18 @@ private:
 // Runs action on the next modal dialog of type T once it is up (the caller then starts the
 // command that shows it).
 template <typename T>
+void PollForDialog(std::function<void(T&)> action) {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        action(*dialog);
+        return;
+    }
+    // Each timer carries its own copy of the action, so nothing keeps itself alive.
+    QTimer::singleShot(10, [action] { PollForDialog<T>(action); });
+}
+
+template <typename T>
 void WhenDialogShows(std::function<void(T&)> action) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            action(*dialog);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [action] { PollForDialog<T>(action); });
 }
 
 // The first line of the control that holds text (from its indent) containing word, or -1.
