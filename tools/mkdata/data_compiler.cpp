@@ -47,6 +47,7 @@ struct Product {
     std::uint16_t key = 0;
     std::uint16_t formNumber = 0;
     int formCode = 0;
+    int formIcon = 0;
     std::string name; // drug name
     std::string genericName;
     std::string label;        // strength and short form as the trees show them after the name
@@ -120,7 +121,7 @@ Tree BuildNameTree(const std::vector<Product>& products, const std::vector<bool>
     tree.entries.push_back(te::Make(te::kNoDrugs, 1, 0, 0, te::kShown));
     tree.texts.push_back("No drugs in list.");
     for (const Item& item : items) {
-        tree.entries.push_back(te::Make(item.kind, item.p->drug, item.p->formCode, 0, te::kShown));
+        tree.entries.push_back(te::Make(item.kind, item.p->drug, item.p->formIcon, 0, te::kShown));
         tree.texts.push_back(item.text);
     }
     MarkLast(tree);
@@ -181,7 +182,7 @@ Tree BuildClassTree(const SourceData& source, const std::vector<Product>& produc
             });
             for (const Product* p : list) {
                 tree.entries.push_back(
-                    te::Make(te::kNamedDrug, p->drug, p->formCode, level + 1, 0));
+                    te::Make(te::kNamedDrug, p->drug, p->formIcon, level + 1, 0));
                 tree.texts.push_back(p->name + p->label);
             }
         }
@@ -472,6 +473,7 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
             const auto& form = forms.at(sp.form);
             p.formNumber = form.first;
             p.formCode = form.second->code;
+            p.formIcon = form.second->icon != 0 ? form.second->icon : form.second->code;
             p.genericName = g.generic;
             p.name = sp.name.empty() ? g.generic : sp.name;
             p.branded = p.name != p.genericName;

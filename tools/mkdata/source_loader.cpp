@@ -508,6 +508,9 @@ void CSourceLoader::LoadFile(const std::string& path, const std::string& shown, 
                          long long code = 0;
                          r.Int(n, "code", f, 1, 31, code);
                          form.code = static_cast<int>(code);
+                         long long icon = 0;
+                         r.Int(n, "icon", f, 3, 31, icon, false);
+                         form.icon = static_cast<int>(icon);
                      });
         } else if (base == "classes.yaml") {
             if (r.Has(root, "classes")) {

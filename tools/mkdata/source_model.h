@@ -20,8 +20,11 @@ struct SourceText {
 struct SourceForm {
     std::string id;
     std::string text; // "Tablet%film-coated": short form before the '%'
-    int code = 0;     // form code shown as the drug's icon in the trees (1-31)
+    int code = 0;     // form number for searching, and the drug's icon in the trees (1-31)
     std::string where;
+    // The icon in the trees when it must differ from the code (0: the code): headings use icon
+    // 1, so a form whose code is 1 or 2 would otherwise show a heading's folder.
+    int icon = 0;
 };
 
 struct SourceClass {

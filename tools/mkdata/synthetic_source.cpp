@@ -78,7 +78,9 @@ SourceData MakeSyntheticSource(int productCount, unsigned seed) {
                   {"drops", "Drops%eye", 19},    {"inhaler", "Inhaler", 1},
                   {"patch", "Patch", 12},        {"injection", "Injection%vial", 3}};
     for (const auto& f : kForms) {
-        d.forms.push_back({f.id, f.text, f.code, "synthetic: forms"});
+        // Inhalers search as aerosols (code 1) but show the spray icon, since icon 1 is the
+        // headings' folder.
+        d.forms.push_back({f.id, f.text, f.code, "synthetic: forms", f.code == 1 ? 29 : 0});
     }
     // A class outline of up to 255 classes, three levels deep.
     std::vector<int> leafClasses;

@@ -120,7 +120,9 @@ void CheckDataSet(const std::string& folder) {
                 EXPECT_LE(te::Number(e), drugs);
                 DrugRecord r;
                 db.GetDrugRecord(te::Number(e), r);
-                EXPECT_EQ(te::Icon(e), r.reserved) << "icon is the form code";
+                // The icon is the form code, except where that would be the headings' icon.
+                EXPECT_TRUE(te::Icon(e) == r.reserved || r.reserved <= 2) << te::Icon(e);
+                EXPECT_GT(te::Icon(e), 2) << "a drug row never shows a heading's folder";
             } else if (kind == te::kClass) {
                 EXPECT_LE(te::Number(e), classes);
             }

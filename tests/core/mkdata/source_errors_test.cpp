@@ -30,6 +30,8 @@ const FaultCase kFaults[] = {
      "drugs/beta.yaml: monograph: unknown shared text '@stor'"},
     {"FormTextOver200", "forms.yaml", "Tablet%coated", nullptr,
      "forms.yaml: forms[0].text: text of 201 characters is longer than 200"},
+    {"FormIconOfAHeading", "forms.yaml", "code: 16}", "code: 16, icon: 1}",
+     "forms.yaml: forms[0].icon: 1 is outside 3..31"},
     {"IngredientCodeOver16Bits", "duplication.yaml", "code: 300", "code: 70000",
      "duplication.yaml: ingredients[0].code: 70000 is outside 1..65535"},
     {"ClassNumberOver8Bits", "duplication.yaml", "number: 7", "number: 256",
