@@ -190,6 +190,17 @@ bool AtEndOfFile(FileHandle handle) {
     return position >= st.st_size;
 }
 
+bool SyncFolderOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

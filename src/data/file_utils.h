@@ -63,6 +63,10 @@ bool AtEndOfFile(FileHandle handle);
 // The folder part of a path: everything up to and including the last '/', or empty.
 std::string FolderOf(const std::string& path);
 
+// Syncs the folder holding path (the current folder when path has none): a file created,
+// renamed or removed there only survives a crash once its folder is on disk too.
+bool SyncFolderOf(const std::string& path);
+
 // The path of name inside folder: the exact name when it exists, otherwise the first entry of
 // folder whose name matches ignoring ASCII case (data copied from systems that ignore case),
 // otherwise the exact name (which then does not exist). name may hold '/'-separated parts; each

@@ -503,35 +503,28 @@ bool CRecordFile::ReadShort(std::int32_t n, std::uint16_t& value) {
     return true;
 }
 
-bool CRecordFile::WriteShort(std::int32_t n, std::uint16_t value) {
+bool CRecordFile::WriteLeading(std::int32_t n, std::uint32_t value, std::size_t width) {
     if (!m_dataImage) {
         return false;
     }
     std::span<const char> bytes = GetRecordBytes(n);
-    if (!bytes.data() || bytes.size() < 2 || bytes.data() < m_dataImage ||
+    if (!bytes.data() || bytes.size() < width || bytes.data() < m_dataImage ||
         bytes.data() >= m_dataImage + m_dataSize) {
         return false;
     }
     char* p = m_dataImage + (bytes.data() - m_dataImage);
-    p[0] = static_cast<char>(value & 0xFF);
-    p[1] = static_cast<char>(value >> 8);
-    return true;
-}
-
-bool CRecordFile::WriteLong(std::int32_t n, std::uint32_t value) {
-    if (!m_dataImage) {
-        return false;
-    }
-    std::span<const char> bytes = GetRecordBytes(n);
-    if (!bytes.data() || bytes.size() < 4 || bytes.data() < m_dataImage ||
-        bytes.data() >= m_dataImage + m_dataSize) {
-        return false;
-    }
-    char* p = m_dataImage + (bytes.data() - m_dataImage);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < width; ++i) {
         p[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
     return true;
+}
+
+bool CRecordFile::WriteShort(std::int32_t n, std::uint16_t value) {
+    return WriteLeading(n, value, 2);
+}
+
+bool CRecordFile::WriteLong(std::int32_t n, std::uint32_t value) {
+    return WriteLeading(n, value, 4);
 }
 
 bool CRecordFile::SetBufferSize(std::uint16_t bytes) {

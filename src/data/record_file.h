@@ -92,6 +92,8 @@ private:
     bool OpenDataOnDemand(const std::string& dataPath);
     bool BuildIndex(const char* image, std::int32_t size);
     bool EnsureBuffer(std::size_t bytes);
+    // Overwrites the first width bytes of record n in the loaded image, little-endian.
+    bool WriteLeading(std::int32_t n, std::uint32_t value, std::size_t width);
     std::int32_t IndexEntry(std::int32_t n);
     std::span<const char> ReadOnDemand(std::int32_t offset);
     void FailClosed();

@@ -1,5 +1,7 @@
 #include "druginfo/user_store.h"
 
+#include "data/file_utils.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -88,21 +90,6 @@ bool WriteFd(int fd, std::uint64_t offset, const void* data, std::size_t count) 
         count -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// A new or removed file name only survives a crash once its folder is synced too.
-bool SyncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 bool LockFile(int fd) {

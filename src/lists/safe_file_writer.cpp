@@ -1,5 +1,7 @@
 #include "lists/safe_file_writer.h"
 
+#include "data/file_utils.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,11 +17,6 @@ namespace {
 CSafeFileWriter::FaultHook& Hook() {
     static CSafeFileWriter::FaultHook hook;
     return hook;
-}
-
-std::string FolderPart(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string NamePart(const std::string& path) {
@@ -51,7 +48,7 @@ bool CSafeFileWriter::Open() {
         return false;
     }
     // A hidden name beside the target, so the rename stays within one file system.
-    std::string pattern = FolderPart(m_target) + "." + NamePart(m_target) + ".XXXXXX";
+    std::string pattern = FolderOf(m_target) + "." + NamePart(m_target) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -106,12 +103,7 @@ bool CSafeFileWriter::Commit() {
     }
     m_tempPath.clear();
     // The rename itself must reach the disk too, or a crash could bring back the old name.
-    std::string folder = FolderPart(m_target);
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolderOf(m_target);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/string_table.h"
 #include "app/user_prompts.h"
 #include "data/drug_records.h"
+#include "data/file_utils.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,17 +63,6 @@ std::string SiblingTempName(const std::string& target) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(generator()));
     return target + suffix;
-}
-
-bool SyncFolderOf(const std::string& path) {
-    std::string folder = FolderOf(path);
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
