@@ -3,6 +3,8 @@
 // Runs the built qla binary with an argument vector (no shell, so markup with backslashes and
 // quotes reaches it byte for byte) and collects its exit status, stdout and stderr.
 
+#include "data/record_writer.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +24,9 @@ struct QlaRun {
 };
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    std::string bytes;
+    ReadFileBytes(path.string(), bytes);
+    return bytes;
 }
 
 inline QlaRun RunQla(const std::vector<std::string>& args) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/record_writer.h"
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +14,9 @@
 namespace qla::test {
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    ReadFileBytes(path.string(), bytes);
+    return bytes;
 }
 
 // The first bytes of a file, enough for the headers of a movie.
