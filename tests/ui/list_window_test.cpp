@@ -75,11 +75,6 @@ void OpenAll(CVListWnd* list) {
     }
 }
 
-void SendKey(QWidget* w, Qt::Key key, const QString& text = {}) {
-    QTest::keyClick(w, key, Qt::NoModifier);
-    (void)text;
-}
-
 } // namespace
 
 class ListWindowTest : public QObject {

@@ -250,7 +250,7 @@ void CTreeView::SelectEntry(int entry) {
     }
 }
 
-// ---- Find Drug by name ----
+// ---- Find Drug ----
 
 void CTreeView::FindInNameTree(const QString& typedText, bool entered) {
     CDrugTree* tree = m_list->GetDrugTree();
@@ -261,132 +261,24 @@ void CTreeView::FindInNameTree(const QString& typedText, bool entered) {
         m_listWnd->SetSelection(std::min(1, tree->GetRowCount() - 1));
         return;
     }
-    const std::string typed = Latin1(typedText);
-    const int count = tree->GetEntryCount();
-    auto compare = [&](int e) {
-        std::string text;
-        tree->GetEntryTextOf(e, text);
-        return ComparePrefixUpper(text, typed);
-    };
-    if (typedText.compare(m_lastFind, Qt::CaseInsensitive) != 0) {
-        int low = 0;
-        int high = count;
-        int found = 0;
-        while (low <= high) {
-            int middle = (low + high) / 2;
-            int c = compare(middle);
-            if (c == 0) {
-                found = middle;
-                break;
-            }
-            if (c > 0) {
-                high = middle - 1;
-            } else {
-                low = middle + 1;
-            }
-        }
-        if (found > 0) {
-            while (found > 1 && compare(found - 1) == 0) {
-                --found;
-            }
-            SelectEntry(found);
-            m_match = found;
-            m_cycleStart = found - 1;
-            m_lastFind = typedText;
-            return;
-        }
-        m_match = 0;
-        if (!entered) {
-            return;
-        }
-    } else if (entered) {
-        const int selRow = m_listWnd->GetSelection();
-        const int selEntry = selRow >= 0 ? tree->GetEntryAtRow(selRow) : 0;
-        int found = 0;
-        if (!(m_match != 0 && m_match == m_cycleStart)) {
-            const bool restart = m_match == 0 || tree->FindRow(m_match) != selRow;
-            int from = m_match + 1;
-            int to = std::min(count, m_match + 11);
-            if (restart) {
-                m_cycleStart = selEntry;
-                from = selEntry + 1;
-                to = count;
-            }
-            for (int e = from; e <= to; ++e) {
-                if (e == m_cycleStart) {
-                    break;
-                }
-                int c = compare(e);
-                if (c == 0) {
-                    found = e;
-                    break;
-                }
-                if (c > 0) {
-                    break;
-                }
-            }
-            if (found == 0 && selRow > 0) {
-                for (int e = 0; e <= selEntry; ++e) {
-                    if (compare(e) == 0) {
-                        found = e;
-                        break;
-                    }
-                    if (e == m_cycleStart) {
-                        break;
-                    }
-                }
-            }
-            if (found != 0) {
-                SelectEntry(found);
-                m_match = found;
-                if (restart) {
-                    m_cycleStart = found - 1;
-                }
-                return;
-            }
-        }
-    } else {
-        return;
-    }
-    // Enter found nothing.
-    QString message;
-    const bool hadMatch = m_match != 0;
-    if (hadMatch) {
-        message = CFindDrugDialog::AllFoundText(typedText);
-        m_match = 0;
-    } else {
-        m_lastFind.clear();
-        message = CFindDrugDialog::NotFoundText(typedText);
-    }
-    FindDrugAnswer answer = CFindDrugDialog::Ask(message, this);
-    if (answer == FindDrugAnswer::OpenSearch) {
-        Q_EMIT openSearchRequested();
-    } else if (answer == FindDrugAnswer::Return) {
-        FocusFindField();
-    }
+    ShowFindStep(m_finder.FindByName(*tree, Latin1(typedText), entered, m_listWnd->GetSelection()),
+                 typedText);
 }
-
-// ---- Find Drug by class ----
 
 void CTreeView::FindInClassTree(const QString& typedText) {
     CDrugTree* tree = m_list->GetClassTree();
     if (!tree || !m_env.database || typedText.isEmpty()) {
         return;
     }
-    if (typedText.compare(m_lastFind, Qt::CaseInsensitive) != 0) {
-        m_collected = CollectClassMatches(m_env.database->GetClassFind(), *tree, Latin1(typedText));
-        m_index = 0;
-        m_shown = 0;
-        m_cycleIndex = 0;
-        if (m_collected.empty()) {
-            m_lastFind.clear();
-            CFindDrugDialog::Ask(CFindDrugDialog::NotFoundText(typedText), this);
-            FocusFindField();
-            return;
-        }
+    const std::string typed = Latin1(typedText);
+    FindStep step = m_finder.FindByClass(m_env.database->GetClassFind(), *tree, typed,
+                                         m_listWnd->GetSelection());
+    if (step.outcome == FindStep::Outcome::NotFound) {
+        CFindDrugDialog::Ask(CFindDrugDialog::NotFoundText(typedText), this);
+        FocusFindField();
+        return;
     }
-    if (m_shown >= m_collected.size()) {
-        m_shown = 0;
+    if (step.outcome == FindStep::Outcome::AllFound) {
         FindDrugAnswer answer =
             CFindDrugDialog::Ask(CFindDrugDialog::AllFoundText(typedText), this);
         if (answer == FindDrugAnswer::Return) {
@@ -397,29 +289,31 @@ void CTreeView::FindInClassTree(const QString& typedText) {
             Q_EMIT openSearchRequested();
             return;
         }
-        m_index = 0;
+        step = m_finder.RestartByClass(*tree, typed, m_listWnd->GetSelection());
     }
-    const int selRow = m_listWnd->GetSelection();
-    const int selEntry = selRow >= 0 ? tree->GetEntryAtRow(selRow) : 0;
-    const bool newCycle = m_index >= m_collected.size() || m_collected[m_index] != selEntry;
-    if (newCycle) {
-        m_index = 0;
-        m_shown = 0;
+    if (step.outcome == FindStep::Outcome::Select) {
+        SelectEntry(step.entry);
     }
-    while (m_index < m_collected.size() && m_collected[m_index] <= selEntry) {
-        ++m_index;
+}
+
+// Selects the found entry, or tells the user that Enter found nothing more.
+void CTreeView::ShowFindStep(const FindStep& step, const QString& typedText) {
+    if (step.outcome == FindStep::Outcome::Select) {
+        SelectEntry(step.entry);
+        return;
     }
-    // Past the last match the search goes round to the first, so a selection below every
-    // match still finds them all.
-    if (m_index >= m_collected.size()) {
-        m_index = 0;
+    if (step.outcome == FindStep::Outcome::Nothing) {
+        return;
     }
-    if (newCycle) {
-        m_cycleIndex = m_index;
+    const QString message = step.outcome == FindStep::Outcome::AllFound
+                                ? CFindDrugDialog::AllFoundText(typedText)
+                                : CFindDrugDialog::NotFoundText(typedText);
+    FindDrugAnswer answer = CFindDrugDialog::Ask(message, this);
+    if (answer == FindDrugAnswer::OpenSearch) {
+        Q_EMIT openSearchRequested();
+    } else if (answer == FindDrugAnswer::Return) {
+        FocusFindField();
     }
-    SelectEntry(m_collected[m_index]);
-    ++m_shown;
-    m_lastFind = typedText;
 }
 
 } // namespace qla

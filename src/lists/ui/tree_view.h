@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/drug_finder.h"
 #include "lists/drug_list.h"
 #include "lists/ui/list_env.h"
 #include "lists/ui/preview_vw.h"
@@ -61,6 +62,7 @@ private:
     void BuildFindBar(QWidget* bar);
     int RowOfEntry(int entry);
     void SelectEntry(int entry);
+    void ShowFindStep(const FindStep& step, const QString& typedText);
 
     CListEnv m_env;
     std::unique_ptr<CDrugList> m_list;
@@ -70,15 +72,7 @@ private:
     QLineEdit* m_findField = nullptr;
     int m_lastRow[2] = {-1, -1}; // by name, by class
 
-    // Name search.
-    QString m_lastFind;
-    int m_match = 0;
-    int m_cycleStart = 0;
-    // Class search.
-    std::vector<int> m_collected;
-    std::size_t m_index = 0;
-    std::size_t m_shown = 0;
-    std::size_t m_cycleIndex = 0;
+    CDrugFinder m_finder;
 };
 
 } // namespace qla
