@@ -8,7 +8,7 @@
 // partners"), through master records naming one of 499 monographs of about 1.5 KB; five
 // contraindications and three indications per key over 600 conditions; 4 ingredient slots in 250
 // duplication classes; a third of the keys with 1-3 of 200 drug-food monographs.
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "checker/interaction_checks.h"
 #include "checker/interaction_data_writer.h"
 #include "checker/interaction_report.h"

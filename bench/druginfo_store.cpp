@@ -1,7 +1,7 @@
 // User data store: opening a store of 4,000 records (the index is rebuilt from the file), and the
 // record operations a reading window makes. The store lives in the temporary folder ($TMPDIR), so
 // the write figures include the disk's sync time.
-#include "druginfo/user_store.h"
+#include "userdata/user_store.h"
 
 #include <benchmark/benchmark.h>
 

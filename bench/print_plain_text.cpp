@@ -3,8 +3,8 @@
 // print at 600 pixels per inch on a printer that keeps nothing.
 #include "data/drug_database.h"
 #include "druginfo/drug_info.h"
-#include "druginfo/fixed_text_device.h"
-#include "druginfo/format_drug_control.h"
+#include "format/fixed_text_device.h"
+#include "format/format_drug_control.h"
 #include "mkdata/data_compiler.h"
 #include "mkdata/synthetic_source.h"
 #include "print/format_printer.h"

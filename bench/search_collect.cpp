@@ -9,7 +9,7 @@
 // At the end the program prints the fastest single run of each and the collection's time as a
 // ratio of each ripgrep run's.
 
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "data/drug_database.h"
 #include "mkdata/data_compiler.h"
 #include "mkdata/synthetic_source.h"

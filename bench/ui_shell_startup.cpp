@@ -2,12 +2,12 @@
 // opens), and a start that restores a saved desktop of several drug lists, each followed by the
 // close that saves the desktop again.
 #include "app/install_settings.h"
-#include "app/recording_prompts.h"
-#include "app/settings_keys.h"
 #include "app/ui/app_shell.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
 #include "app/ui/qt_settings_store.h"
+#include "base/settings_keys.h"
+#include "support/core/recording_prompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 # Each core subsystem is a static library qla_<sub> built from the .cpp files at the top of its
 # folder (never from its ui/ folder). Libraries are declared in dependency order and a library may
 # only use the ones declared before it:
-#   app, data, lists, druginfo, print, checker, search, media
+#   base, data, lists, format, userdata, druginfo, print, checker, search, media, app
 # quellora_core is all of them together.
 
 set_property(GLOBAL PROPERTY QLA_CORE_LIBS "")

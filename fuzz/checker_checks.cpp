@@ -4,7 +4,7 @@
 //
 // Input: a sequence of chunks { u8 file, u16 little-endian length, bytes }; the file byte picks
 // one of the table files below (modulo their count); a length of 0xFFFF removes the file.
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "checker/interaction_checks.h"
 #include "checker/interaction_data_writer.h"
 #include "checker/interaction_report.h"

@@ -5,7 +5,7 @@
 // Input: byte 0 holds flags (bit 0 a ".tc" file, bit 1 a ".cdp" file, bit 2 a map file, bit 3
 // an old class tree from the input, bit 4 changes and a save after opening); then up to five
 // sections, each a little-endian u16 length and its bytes: list, ".tc", ".cdp", map, old tree.
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "lists/drug_list.h"
 #include "lists/list_file.h"
 #include "lists/load_tree_exception.h"

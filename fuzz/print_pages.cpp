@@ -2,8 +2,8 @@
 // chosen sections and note markers taken from the first bytes, then into its text file form.
 // Checks that every page is started and ended in order, every document ends, and the text file
 // forms keep to their bounds.
-#include "druginfo/fixed_text_device.h"
-#include "druginfo/format_drug_control.h"
+#include "format/fixed_text_device.h"
+#include "format/format_drug_control.h"
 #include "print/format_printer.h"
 #include "print/print_surface.h"
 #include "print/print_text_file.h"

@@ -2,7 +2,7 @@
 // and list block decoding, and a save of what was loaded reading back the same.
 
 #include "search/search_results_file.h"
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "search/search_results_model.h"
 
 #include <cstdint>

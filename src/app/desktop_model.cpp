@@ -1,7 +1,7 @@
 #include "app/desktop_model.h"
 
 #include "app/frame_kind.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 
 namespace qla {
 

@@ -1,6 +1,6 @@
 #include "app/dictionary_link.h"
 
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 
 #include <cctype>
 #include <filesystem>

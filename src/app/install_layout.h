@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data_paths.h"
+#include "base/data_paths.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/install_settings.h"
 
-#include "app/data_paths.h"
-#include "app/settings_keys.h"
+#include "base/data_paths.h"
+#include "base/settings_keys.h"
 
 #include <chrono>
 #include <cstdio>

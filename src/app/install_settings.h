@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/install_layout.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "app/startup_sequence.h"
 
 #include "app/install_settings.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/app_options.h"
-#include "app/data_paths.h"
-#include "app/settings_store.h"
-#include "app/user_prompts.h"
 #include "app/window_placement.h"
+#include "base/app_options.h"
+#include "base/data_paths.h"
+#include "base/settings_store.h"
+#include "base/user_prompts.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/window_placement.h"
 
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 
 namespace qla {
 

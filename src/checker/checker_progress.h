@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "checker/busy_animation.h"
 
 #include <string>

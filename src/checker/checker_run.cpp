@@ -1,6 +1,6 @@
 #include "checker/checker_run.h"
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 
 #include <exception>
 #include <new>

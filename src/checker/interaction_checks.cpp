@@ -1,7 +1,7 @@
 #include "checker/interaction_checks.h"
 
-#include "app/progress_monitor.h"
-#include "app/string_table.h"
+#include "base/progress_monitor.h"
+#include "base/string_table.h"
 #include "checker/interaction_tables.h"
 #include "checker/report_text.h"
 #include "data/drug_database.h"

@@ -1,6 +1,6 @@
 #include "checker/report_text.h"
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 
 namespace qla {
 

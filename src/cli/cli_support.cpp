@@ -1,9 +1,9 @@
 #include "cli/cli_support.h"
 
-#include "app/data_paths.h"
-#include "app/ini_settings_reader.h"
 #include "app/install_layout.h"
-#include "app/string_table.h"
+#include "base/data_paths.h"
+#include "base/ini_settings_reader.h"
+#include "base/string_table.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "cli/command.h"
 
 #include <string>

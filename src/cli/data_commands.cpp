@@ -1,5 +1,5 @@
 // qla commands on the drug database: what the catalogue holds and the lookups on one drug.
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "cli/cli_support.h"
 #include "data/drug_database.h"
 #include "data/file_utils.h"

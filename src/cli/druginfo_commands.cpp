@@ -1,14 +1,14 @@
 // qla commands on one drug's information text: its markup, and the text file printing writes.
-#include "app/ini_settings_reader.h"
 #include "app/install_layout.h"
-#include "app/string_table.h"
+#include "base/ini_settings_reader.h"
+#include "base/string_table.h"
 #include "cli/cli_support.h"
 #include "data/drug_database.h"
-#include "druginfo/annotation_notes.h"
 #include "druginfo/drug_info.h"
-#include "druginfo/user_store.h"
 #include "print/format_printer.h"
 #include "print/print_text_file.h"
+#include "userdata/annotation_notes.h"
+#include "userdata/user_store.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "cli/cli_support.h"
 #include "cli/command.h"
-#include "druginfo/fixed_text_device.h"
-#include "druginfo/format_drug_control.h"
+#include "format/fixed_text_device.h"
+#include "format/format_drug_control.h"
 
 #include <cstdio>
 #include <fstream>

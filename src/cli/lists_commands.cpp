@@ -1,5 +1,5 @@
 // qla commands on the drug trees and on table files (My Drugs lists).
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "cli/cli_support.h"
 #include "data/drug_database.h"
 #include "data/file_utils.h"

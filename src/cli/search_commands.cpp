@@ -1,16 +1,16 @@
-#include "app/progress_monitor.h"
-#include "app/string_table.h"
+#include "base/progress_monitor.h"
+#include "base/string_table.h"
 #include "cli/cli_support.h"
 #include "cli/command.h"
 #include "data/drug_database.h"
 #include "data/file_utils.h"
-#include "druginfo/annotation_notes.h"
-#include "druginfo/user_store.h"
 #include "search/search_criteria.h"
 #include "search/search_dialog_model.h"
 #include "search/search_engine.h"
 #include "search/search_evaluator.h"
 #include "search/search_results_model.h"
+#include "userdata/annotation_notes.h"
+#include "userdata/user_store.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 // qla store: look into and change a user data store file.
 #include "cli/command.h"
-#include "druginfo/user_store.h"
+#include "userdata/user_store.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "data/drug_database.h"
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "data/file_utils.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "druginfo/drug_info.h"
 
-#include "app/settings_store.h"
-#include "app/string_table.h"
+#include "base/settings_store.h"
+#include "base/string_table.h"
 #include "data/drug_database.h"
 
 #include <array>

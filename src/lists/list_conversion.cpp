@@ -1,6 +1,6 @@
 #include "lists/list_conversion.h"
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "data/file_utils.h"
 #include "data/mem_record_file.h"
 #include "data/record_file.h"

@@ -1,6 +1,6 @@
 #include "lists/list_messages.h"
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 
 #include <vector>
 

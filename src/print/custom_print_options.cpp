@@ -1,6 +1,6 @@
 #include "print/custom_print_options.h"
 
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 
 #include <cmath>
 #include <cstdio>

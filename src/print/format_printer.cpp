@@ -1,16 +1,16 @@
 #include "print/format_printer.h"
 
-#include "app/progress_monitor.h"
-#include "app/string_table.h"
-#include "app/user_prompts.h"
+#include "base/progress_monitor.h"
+#include "base/string_table.h"
+#include "base/user_prompts.h"
 #include "data/file_utils.h"
-#include "druginfo/annotation_notes.h"
-#include "druginfo/format_drug_control.h"
-#include "druginfo/format_line.h"
+#include "format/format_drug_control.h"
+#include "format/format_line.h"
 #include "print/print_abort.h"
 #include "print/print_host.h"
 #include "print/print_surface.h"
 #include "print/print_text_file.h"
+#include "userdata/annotation_notes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "druginfo/font_set.h"
+#include "format/font_set.h"
 #include "print/print_settings.h"
 
 #include <cstdint>

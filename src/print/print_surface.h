@@ -1,6 +1,6 @@
 #pragma once
 
-#include "druginfo/text_device.h"
+#include "format/text_device.h"
 
 #include <string_view>
 

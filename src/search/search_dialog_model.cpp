@@ -1,7 +1,7 @@
 #include "search/search_dialog_model.h"
 
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "search/search_engine.h"
 
-#include "app/progress_monitor.h"
-#include "app/string_table.h"
+#include "base/progress_monitor.h"
+#include "base/string_table.h"
 #include "data/drug_database.h"
 #include "data/drug_records.h"
 #include "data/file_utils.h"

@@ -1,7 +1,7 @@
 #include "search/search_results_model.h"
 
-#include "app/string_table.h"
-#include "app/user_prompts.h"
+#include "base/string_table.h"
+#include "base/user_prompts.h"
 #include "data/drug_records.h"
 #include "data/file_utils.h"
 

@@ -2,13 +2,13 @@
 // information windows and the three list dialogs.
 #include "info_fixture.h"
 
-#include "druginfo/annotation_notes.h"
-#include "druginfo/bookmark_list.h"
-#include "druginfo/notes_index.h"
-#include "druginfo/topic_history.h"
 #include "druginfo/ui/annotation_list_dialogs.h"
 #include "druginfo/ui/note_dialog.h"
 #include "ui/support/screenshot.h"
+#include "userdata/annotation_notes.h"
+#include "userdata/bookmark_list.h"
+#include "userdata/notes_index.h"
+#include "userdata/topic_history.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -2,22 +2,22 @@
 
 // A running application for the drug information windows: the sample data set, a fresh user
 // store, settings in memory, scripted message boxes, and a main frame that opens drugs.
-#include "app/app_options.h"
-#include "app/drug_item.h"
-#include "app/memory_settings_store.h"
-#include "app/recording_prompts.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
 #include "app/ui/ui_resources.h"
+#include "base/app_options.h"
+#include "base/drug_item.h"
 #include "data/drug_database.h"
-#include "druginfo/format_drug_control.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
 #include "druginfo/ui/full_mdi_wnd.h"
 #include "druginfo/ui/full_view.h"
 #include "druginfo/ui/info_window_kinds.h"
-#include "druginfo/user_store.h"
+#include "format/format_drug_control.h"
+#include "support/core/memory_settings_store.h"
+#include "support/core/recording_prompts.h"
 #include "ui/support/test_folders.h"
+#include "userdata/user_store.h"
 
 #include <QApplication>
 #include <QDialog>

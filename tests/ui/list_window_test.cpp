@@ -1,13 +1,10 @@
 // Drug list windows on the sample data: the list control's keys, letters and drops, Find Drug by
 // name and by class, the sort change, the preview pane, and a My Drugs list made, filled by Add
 // To and by dragging, saved and opened again. Screenshots of both kinds of list in both sorts.
-#include "app/app_options.h"
-#include "app/memory_settings_store.h"
-#include "app/recording_prompts.h"
-#include "app/settings_keys.h"
 #include "app/ui/qla_app.h"
+#include "base/app_options.h"
+#include "base/settings_keys.h"
 #include "data/drug_database.h"
-#include "druginfo/bookmark_list.h"
 #include "lists/drag_block.h"
 #include "lists/drug_tree.h"
 #include "lists/tree_entry.h"
@@ -21,8 +18,11 @@
 #include "lists/ui/splitter_frame.h"
 #include "lists/ui/tree_view.h"
 #include "lists/ui/vlist_wnd.h"
+#include "support/core/memory_settings_store.h"
+#include "support/core/recording_prompts.h"
 #include "ui/support/screenshot.h"
 #include "ui/support/test_folders.h"
+#include "userdata/bookmark_list.h"
 
 #include <QDir>
 #include <QLineEdit>

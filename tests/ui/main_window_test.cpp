@@ -1,11 +1,11 @@
 // The main window as the command table builds it: title, menus, accelerators, toolbar variants,
 // disabled commands, placement, and the message boxes the core asks for.
-#include "app/command_table.h"
-#include "app/memory_settings_store.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qt_user_prompts.h"
 #include "app/ui/ui_resources.h"
 #include "app/window_placement.h"
+#include "base/command_table.h"
+#include "support/core/memory_settings_store.h"
 #include "ui/support/screenshot.h"
 #include "ui/support/test_folders.h"
 

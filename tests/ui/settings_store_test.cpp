@@ -1,7 +1,7 @@
 // The settings file through CQtSettingsStore, and the same file read back by the core's own
 // reader and by qla, which must find the folders the program wrote.
-#include "app/ini_settings_reader.h"
 #include "app/ui/qt_settings_store.h"
+#include "base/ini_settings_reader.h"
 #include "ui/support/test_folders.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The program run whole inside the test: start-up and its failures, commands reaching the active
 // child first, Open Drug List's limit, files named at start, and the desktop saved at exit and
 // restored at the next start.
-#include "app/command_table.h"
 #include "app/frame_messages.h"
-#include "app/settings_keys.h"
 #include "app/ui/ui_resources.h"
+#include "base/command_table.h"
+#include "base/settings_keys.h"
 #include "data/drug_database.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"

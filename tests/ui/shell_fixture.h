@@ -4,12 +4,12 @@
 // compiled sample data, and message boxes that are recorded instead of shown.
 #include "app/install_layout.h"
 #include "app/install_settings.h"
-#include "app/recording_prompts.h"
 #include "app/ui/app_shell.h"
 #include "app/ui/common_frame.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
 #include "app/ui/qt_settings_store.h"
+#include "support/core/recording_prompts.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The help viewer over a folder of help pages, and the program's help and dictionary commands.
-#include "app/command_table.h"
-#include "app/settings_keys.h"
 #include "app/ui/help_window.h"
 #include "app/ui/ui_resources.h"
+#include "base/command_table.h"
+#include "base/settings_keys.h"
 #include "ui/shell_fixture.h"
 #include "ui/support/screenshot.h"
 #include "ui/support/test_folders.h"

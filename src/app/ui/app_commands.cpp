@@ -1,23 +1,23 @@
 // The commands the main frame and the application answer themselves, registered once the main
 // window exists. Commands of windows that are not part of this build have no handler and stay
 // disabled.
-#include "app/command_table.h"
 #include "app/dictionary_link.h"
-#include "app/drug_item.h"
-#include "app/settings_keys.h"
-#include "app/string_table.h"
 #include "app/ui/app_shell.h"
 #include "app/ui/common_frame.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
+#include "base/command_table.h"
+#include "base/drug_item.h"
+#include "base/settings_keys.h"
+#include "base/string_table.h"
 #include "data/drug_database.h"
-#include "druginfo/bookmark_list.h"
-#include "druginfo/notes_index.h"
-#include "druginfo/topic_history.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
 #include "lists/ui/file_dlg.h"
+#include "userdata/bookmark_list.h"
+#include "userdata/notes_index.h"
+#include "userdata/topic_history.h"
 
 #if __has_include("druginfo/ui/info_window_kinds.h")
 #include "druginfo/ui/info_window_kinds.h"

@@ -1,15 +1,15 @@
 #include "app/ui/app_shell.h"
 
-#include "app/command_table.h"
-#include "app/settings_keys.h"
 #include "app/ui/common_frame.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
+#include "base/command_table.h"
+#include "base/settings_keys.h"
 #include "data/drug_database.h"
-#include "druginfo/bookmark_list.h"
-#include "druginfo/notes_index.h"
-#include "druginfo/user_store.h"
+#include "userdata/bookmark_list.h"
+#include "userdata/notes_index.h"
+#include "userdata/user_store.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/app_options.h"
-#include "app/data_paths.h"
 #include "app/desktop_model.h"
 #include "app/install_layout.h"
 #include "app/startup_sequence.h"
+#include "base/app_options.h"
+#include "base/data_paths.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,7 @@
 // quellora: the windowed program. Start-up keeps this order: refuse a second copy before any
 // setting is touched, write what an installer would have written, read the options, then build
 // and place the main window.
-#include "app/app_options.h"
 #include "app/install_settings.h"
-#include "app/settings_keys.h"
 #include "app/ui/app_shell.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
@@ -11,6 +9,8 @@
 #include "app/ui/qt_user_prompts.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/ui_resources.h"
+#include "base/app_options.h"
+#include "base/settings_keys.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,13 +4,13 @@
 #include "app/ui/qla_app.h"
 #include "app/ui/ui_resources.h"
 
-#include "app/command_table.h"
 #include "app/dictionary_link.h"
-#include "app/drug_item.h"
 #include "app/frame_messages.h"
-#include "app/settings_keys.h"
-#include "app/string_table.h"
 #include "app/window_placement.h"
+#include "base/command_table.h"
+#include "base/drug_item.h"
+#include "base/settings_keys.h"
+#include "base/string_table.h"
 
 #include <QAction>
 #include <QApplication>

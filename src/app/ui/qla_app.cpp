@@ -1,19 +1,19 @@
 #include "app/ui/qla_app.h"
 
-#include "app/app_options.h"
-#include "app/data_paths.h"
 #include "app/desktop_model.h"
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
-#include "app/string_table.h"
 #include "app/ui/common_frame.h"
 #include "app/ui/main_frame.h"
+#include "base/app_options.h"
+#include "base/data_paths.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
+#include "base/string_table.h"
 #include "data/drug_database.h"
-#include "druginfo/bookmark_list.h"
-#include "druginfo/notes_index.h"
-#include "druginfo/topic_history.h"
-#include "druginfo/user_store.h"
 #include "lists/table_file.h"
+#include "userdata/bookmark_list.h"
+#include "userdata/notes_index.h"
+#include "userdata/topic_history.h"
+#include "userdata/user_store.h"
 
 #include <QApplication>
 #include <QDir>

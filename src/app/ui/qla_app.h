@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/drug_item.h"
 #include "app/frame_kind.h"
-#include "app/user_prompts.h"
+#include "base/drug_item.h"
+#include "base/user_prompts.h"
 
 #include <QHash>
 #include <QObject>

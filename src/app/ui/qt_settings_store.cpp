@@ -1,6 +1,6 @@
 #include "app/ui/qt_settings_store.h"
 
-#include "app/profile_number.h"
+#include "base/profile_number.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "app/ui/qt_user_prompts.h"
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 
 #include <QApplication>
 

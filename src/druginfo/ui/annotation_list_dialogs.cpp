@@ -1,8 +1,8 @@
 #include "druginfo/ui/annotation_list_dialogs.h"
 
-#include "druginfo/annotation_commands.h"
-#include "druginfo/bookmark_list.h"
-#include "druginfo/topic_history.h"
+#include "userdata/annotation_commands.h"
+#include "userdata/bookmark_list.h"
+#include "userdata/topic_history.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

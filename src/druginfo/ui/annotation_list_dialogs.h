@@ -1,7 +1,7 @@
 #pragma once
 
-#include "druginfo/notes_index.h"
 #include "druginfo/ui/pick_drug_dialog.h"
+#include "userdata/notes_index.h"
 
 namespace qla {
 

@@ -1,8 +1,8 @@
 #include "druginfo/ui/drug_text_style.h"
 
-#include "app/app_options.h"
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
+#include "base/app_options.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
 
 #include <QPalette>
 

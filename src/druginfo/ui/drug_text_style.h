@@ -1,7 +1,7 @@
 #pragma once
 
-#include "druginfo/font_set.h"
-#include "druginfo/format_colors.h"
+#include "format/font_set.h"
+#include "format/format_colors.h"
 
 class QPalette;
 

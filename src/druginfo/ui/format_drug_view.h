@@ -1,7 +1,7 @@
 #pragma once
 
-#include "druginfo/format_drug_control.h"
 #include "druginfo/ui/format_view.h"
+#include "format/format_drug_control.h"
 
 namespace qla {
 

@@ -1,8 +1,8 @@
 #include "druginfo/ui/format_full_drug_view.h"
 
 #include "druginfo/drug_info.h"
-#include "druginfo/search_hits.h"
-#include "druginfo/user_store.h"
+#include "format/search_hits.h"
+#include "userdata/user_store.h"
 
 namespace qla {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "druginfo/annotation_state.h"
 #include "druginfo/ui/format_drug_view.h"
+#include "userdata/annotation_state.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "druginfo/ui/format_widget.h"
+#include "format/ui/format_widget.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/drug_item.h"
 #include "app/ui/common_frame.h"
+#include "base/drug_item.h"
 #include "druginfo/ui/drug_info_services.h"
 
 #include <optional>

@@ -3,15 +3,15 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
 #include "data/drug_database.h"
-#include "druginfo/annotation_commands.h"
-#include "druginfo/bookmark_list.h"
-#include "druginfo/font_set.h"
-#include "druginfo/format_colors.h"
-#include "druginfo/notes_index.h"
 #include "druginfo/ui/annotation_list_dialogs.h"
 #include "druginfo/ui/drug_info_services.h"
 #include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/full_mdi_wnd.h"
+#include "format/font_set.h"
+#include "format/format_colors.h"
+#include "userdata/annotation_commands.h"
+#include "userdata/bookmark_list.h"
+#include "userdata/notes_index.h"
 
 #include <QAction>
 #include <QApplication>

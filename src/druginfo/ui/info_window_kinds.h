@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/drug_item.h"
+#include "base/drug_item.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "druginfo/ui/note_dialog.h"
 
-#include "app/user_prompts.h"
-#include "druginfo/annotation_notes.h"
+#include "base/user_prompts.h"
+#include "userdata/annotation_notes.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "lists/ui/file_dlg.h"
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "lists/list_file.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "lists/ui/list_window_kinds.h"
 
-#include "app/data_paths.h"
 #include "app/ui/qla_app.h"
+#include "base/data_paths.h"
 #include "lists/ui/splitter_frame.h"
 
 #include <QCoreApplication>

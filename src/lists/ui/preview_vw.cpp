@@ -1,6 +1,6 @@
 #include "lists/ui/preview_vw.h"
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "data/drug_database.h"
 #include "lists/drug_tree.h"
 #include "lists/tree_entry.h"

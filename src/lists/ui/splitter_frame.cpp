@@ -1,16 +1,13 @@
 #include "lists/ui/splitter_frame.h"
 
-#include "app/command_table.h"
-#include "app/drug_item.h"
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
-#include "app/user_prompts.h"
+#include "base/command_table.h"
+#include "base/drug_item.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
+#include "base/user_prompts.h"
 #include "data/drug_database.h"
-#include "druginfo/annotation_commands.h"
-#include "druginfo/annotation_notes.h"
-#include "druginfo/bookmark_list.h"
 #include "druginfo/ui/note_dialog.h"
 #include "lists/list_messages.h"
 #include "lists/tree_entry.h"
@@ -18,6 +15,9 @@
 #include "lists/ui/list_icons.h"
 #include "lists/ui/preview_vw.h"
 #include "lists/ui/tree_view.h"
+#include "userdata/annotation_commands.h"
+#include "userdata/annotation_notes.h"
+#include "userdata/bookmark_list.h"
 
 #include <QAction>
 #include <QFileInfo>

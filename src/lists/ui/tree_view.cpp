@@ -1,7 +1,7 @@
 #include "lists/ui/tree_view.h"
 
-#include "app/settings_keys.h"
-#include "app/settings_store.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
 #include "data/drug_database.h"
 #include "lists/load_tree_exception.h"
 #include "lists/tree_entry.h"

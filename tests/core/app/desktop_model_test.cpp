@@ -1,8 +1,8 @@
 #include "app/desktop_model.h"
 
 #include "app/frame_kind.h"
-#include "app/memory_settings_store.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
+#include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
 

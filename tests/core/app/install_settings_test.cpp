@@ -1,5 +1,5 @@
 #include "app/install_settings.h"
-#include "app/memory_settings_store.h"
+#include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "app/startup_sequence.h"
 
 #include "app/install_settings.h"
-#include "app/memory_settings_store.h"
-#include "app/recording_prompts.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
+#include "support/core/memory_settings_store.h"
+#include "support/core/recording_prompts.h"
 
 #include <gtest/gtest.h>
 

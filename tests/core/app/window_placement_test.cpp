@@ -1,5 +1,5 @@
-#include "app/memory_settings_store.h"
 #include "app/window_placement.h"
+#include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
 

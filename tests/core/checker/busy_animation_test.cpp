@@ -1,6 +1,6 @@
 #include "checker/busy_animation.h"
 
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 
 #include <gtest/gtest.h>
 

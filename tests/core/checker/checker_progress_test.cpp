@@ -1,7 +1,7 @@
 #include "checker/checker_progress.h"
 #include "checker/checker_run.h"
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "checker_fixture.h"
 #include "fake_progress_monitor.h"
 

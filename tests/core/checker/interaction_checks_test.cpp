@@ -1,6 +1,6 @@
 #include "checker/interaction_checks.h"
 
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "checker/report_text.h"
 #include "checker_fixture.h"
 #include "fake_progress_monitor.h"

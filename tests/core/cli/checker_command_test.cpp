@@ -1,4 +1,4 @@
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "checker/interaction_data_writer.h"
 #include "checker/interaction_report.h"
 #include "checker/interaction_tables.h"

@@ -1,10 +1,10 @@
 #include "core/data/fixture_db.h"
 #include "data/drug_database.h"
 #include "data/file_utils.h"
-#include "druginfo/annotation_notes.h"
 #include "druginfo/drug_info.h"
-#include "druginfo/user_store.h"
 #include "print/print_text_file.h"
+#include "userdata/annotation_notes.h"
+#include "userdata/user_store.h"
 
 #include "core/cli/qla_runner.h"
 

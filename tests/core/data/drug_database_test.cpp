@@ -1,4 +1,4 @@
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "core/data/fixture_db.h"
 #include "data/data_set.h"
 #include "data/drug_database.h"

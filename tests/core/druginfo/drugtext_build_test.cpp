@@ -1,8 +1,8 @@
-#include "app/memory_settings_store.h"
 #include "core/druginfo/drugtext_catalogue.h"
 #include "druginfo/drug_info.h"
-#include "druginfo/fixed_text_device.h"
-#include "druginfo/format_drug_control.h"
+#include "format/fixed_text_device.h"
+#include "format/format_drug_control.h"
+#include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "lists/drug_tree.h"
 
 #include <cstdint>

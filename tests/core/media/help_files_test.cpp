@@ -1,4 +1,4 @@
-#include "app/command_table.h"
+#include "base/command_table.h"
 #include "core/media/slides_test_support.h"
 
 #include <gtest/gtest.h>

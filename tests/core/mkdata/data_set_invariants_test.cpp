@@ -1,7 +1,7 @@
 // The compiled sample data set, and a synthetic one, read back through the database: every
 // stored record number lies inside the table it points into, the trees' bits agree with their
 // outline, and the find tables are in the order of the entries' texts.
-#include "app/user_prompts.h"
+#include "base/user_prompts.h"
 #include "data/drug_database.h"
 #include "data/record_file.h"
 #include "data/record_file_set.h"

@@ -1,5 +1,5 @@
-#include "app/memory_settings_store.h"
 #include "print/custom_print_options.h"
+#include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
 

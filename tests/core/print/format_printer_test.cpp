@@ -1,15 +1,15 @@
-#include "app/progress_monitor.h"
-#include "app/recording_prompts.h"
+#include "base/progress_monitor.h"
 #include "core/data/fixture_db.h"
 #include "core/print/recording_print_surface.h"
 #include "data/file_utils.h"
-#include "druginfo/annotation_notes.h"
-#include "druginfo/fixed_text_device.h"
-#include "druginfo/format_drug_control.h"
-#include "druginfo/user_store.h"
+#include "format/fixed_text_device.h"
+#include "format/format_drug_control.h"
 #include "print/format_printer.h"
 #include "print/print_abort.h"
 #include "print/print_text_file.h"
+#include "support/core/recording_prompts.h"
+#include "userdata/annotation_notes.h"
+#include "userdata/user_store.h"
 
 #include <gtest/gtest.h>
 

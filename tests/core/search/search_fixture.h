@@ -3,7 +3,7 @@
 // A small drug catalogue made for the search tests, written by the same writers the data compiler
 // uses, and a progress monitor that records what the search shows.
 
-#include "app/progress_monitor.h"
+#include "base/progress_monitor.h"
 #include "core/data/fixture_db.h"
 #include "data/data_folder_writer.h"
 #include "data/drug_database.h"

@@ -1,6 +1,6 @@
-#include "app/memory_settings_store.h"
 #include "search/search_criteria.h"
 #include "search/search_dialog_model.h"
+#include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "search/search_results_file.h"
 #include "search/search_results_model.h"
 
-#include "app/recording_prompts.h"
 #include "core/data/fixture_db.h"
 #include "data/drug_records.h"
 #include "data/record_writer.h"
 #include "search/search_criteria.h"
+#include "support/core/recording_prompts.h"
 
 #include <gtest/gtest.h>
 
