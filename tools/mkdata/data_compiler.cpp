@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace qla::mkdata {
@@ -293,47 +294,127 @@ std::string FilterTable(const Tree& tree, const std::vector<std::uint16_t>& clas
     return out + ids;
 }
 
-} // namespace
+// One compilation: the record numbers given so far and the tables still to write. Each step
+// makes one table or one group of tables that the next steps refer to; a step that fails
+// records its message and answers false.
+class CCompileRun {
+public:
+    CCompileRun(const SourceData& src, std::vector<std::string>& errors, CompileStats& stats)
+        : m_src(src), m_errors(errors), m_stats(stats) {}
 
-bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder,
-                            const std::string& mediaFolder) {
-    m_errors.clear();
-    m_stats = CompileStats{};
-    auto fail = [&](const std::string& message) {
+    bool Run(const std::string& dataFolder, const std::string& mediaFolder);
+
+private:
+    bool Fail(const std::string& message) {
         m_errors.push_back(message);
         return false;
-    };
+    }
+    std::string Path(const char* name) const { return m_dir + name; }
+
+    void AddLookups();
+    bool AddNamesAndStrengths();
+    std::uint16_t AddSection(int section, const std::string& text);
+    std::uint16_t AddMonograph(const SourceGeneric& g);
+    std::uint16_t AddFoodMap(const std::vector<std::string>& foodIds);
+    std::uint16_t AddDose(const SourceDose& dose);
+    bool AddDrugs();
+    bool AddProduct(const SourceGeneric& g, const SourceProduct& sp, std::uint16_t monograph,
+                    std::uint16_t key);
+    bool AddTrees();
+    bool WriteCatalogue(const std::string& dataFolder);
+    bool WriteClassTreeAndIndex();
+    bool WriteInteractions();
+    bool WriteConditions();
+    bool WriteDuplication();
+    bool WriteFoods();
+    bool WriteEmptyList();
+    bool WriteOlderData();
+    bool WritePictures(const std::string& mediaFolder);
+    void CountStats();
+
+    const SourceData& m_src;
+    std::vector<std::string>& m_errors;
+    CompileStats& m_stats;
+    std::string m_dir; // the output folder with a trailing separator
+
+    CDataFolderWriter m_out;
+    std::map<std::string, std::pair<std::uint16_t, const SourceForm*>> m_forms;
+    std::map<std::string, int> m_classIndex;
+    std::map<std::string, std::uint8_t> m_labels;
+    std::map<std::string, std::uint8_t> m_allergies;
+    std::map<std::string, std::uint16_t> m_names;
+    std::map<std::string, std::uint16_t> m_strengths;
+
+    std::map<std::pair<int, std::string>, std::uint16_t> m_sectionRecords;
+    std::string m_sectionIndex; // one section number per "SECTION.MED" record
+
+    std::map<std::string, const SourceFood*> m_foods;
+    CRecordWriter m_foodMaps = CRecordWriter::Fixed(5);
+    std::map<std::vector<std::uint8_t>, std::uint16_t> m_foodMapNumbers;
+    std::map<SourceDose, std::uint16_t> m_doseNumbers;
+
+    std::vector<Product> m_products;
+    std::map<std::string, std::vector<std::uint16_t>> m_genericKeys;
+    std::vector<const SourceGeneric*> m_keyGeneric = std::vector<const SourceGeneric*>(1);
+    std::uint16_t m_keyCount = 0;
+
+    Tree m_nameTree;
+    Tree m_classTree;
+};
+
+bool CCompileRun::Run(const std::string& dataFolder, const std::string& mediaFolder) {
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
     if (!fs::is_directory(dataFolder, ec)) {
-        return fail(dataFolder + ": cannot make the output folder");
+        return Fail(dataFolder + ": cannot make the output folder");
     }
+    m_dir = (fs::path(dataFolder) / "").string();
+    if (m_src.references.size() > 9999) {
+        return Fail("conditions.yaml: references: more than 9999 do not fit a condition code");
+    }
+    AddLookups();
+    if (!AddNamesAndStrengths() || !AddDrugs() || !AddTrees() || !WriteCatalogue(dataFolder)) {
+        return false;
+    }
+    bool ok = WriteClassTreeAndIndex();
+    ok = ok && WriteInteractions();
+    ok = ok && WriteConditions();
+    ok = ok && WriteDuplication();
+    ok = ok && WriteFoods();
+    ok = ok && WriteEmptyList();
+    ok = ok && WriteOlderData();
+    if (!WritePictures(mediaFolder)) {
+        return false;
+    }
+    if (!ok) {
+        return Fail(dataFolder + ": cannot write one of the data files");
+    }
+    CountStats();
+    return true;
+}
 
-    CDataFolderWriter out;
+// Forms, classes, labels and allergy groups keep the order of their source files.
+void CCompileRun::AddLookups() {
+    for (const SourceForm& f : m_src.forms) {
+        m_forms[f.id] = {m_out.AddForm(f.text), &f};
+    }
+    for (std::size_t i = 0; i < m_src.classes.size(); ++i) {
+        m_out.AddClass(m_src.classes[i].name, m_src.classes[i].overview);
+        m_classIndex[m_src.classes[i].id] = static_cast<int>(i);
+    }
+    for (const SourceText& t : m_src.labels) {
+        m_labels[t.id] = static_cast<std::uint8_t>(m_out.AddLabel(t.text));
+    }
+    for (const SourceText& t : m_src.allergies) {
+        m_allergies[t.id] = static_cast<std::uint8_t>(m_out.AddAllergy(t.text));
+    }
+}
 
-    // Forms, classes, labels and allergy groups keep the order of their source files.
-    std::map<std::string, std::pair<std::uint16_t, const SourceForm*>> forms;
-    for (const SourceForm& f : src.forms) {
-        forms[f.id] = {out.AddForm(f.text), &f};
-    }
-    std::map<std::string, int> classIndex;
-    for (std::size_t i = 0; i < src.classes.size(); ++i) {
-        out.AddClass(src.classes[i].name, src.classes[i].overview);
-        classIndex[src.classes[i].id] = static_cast<int>(i);
-    }
-    std::map<std::string, std::uint8_t> labels;
-    for (const SourceText& t : src.labels) {
-        labels[t.id] = static_cast<std::uint8_t>(out.AddLabel(t.text));
-    }
-    std::map<std::string, std::uint8_t> allergies;
-    for (const SourceText& t : src.allergies) {
-        allergies[t.id] = static_cast<std::uint8_t>(out.AddAllergy(t.text));
-    }
-
-    // Names and strengths: each distinct text once, in alphabetical order.
+// Names and strengths: each distinct text once, in alphabetical order.
+bool CCompileRun::AddNamesAndStrengths() {
     std::set<std::string> nameTexts;
     std::set<std::string> strengthTexts;
-    for (const SourceGeneric& g : src.generics) {
+    for (const SourceGeneric& g : m_src.generics) {
         nameTexts.insert(g.generic);
         for (const SourceProduct& p : g.products) {
             nameTexts.insert(p.name.empty() ? g.generic : p.name);
@@ -342,7 +423,10 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
             }
         }
     }
-    auto addSorted = [&](const std::set<std::string>& texts, auto add) {
+    if (nameTexts.size() > 65535 || strengthTexts.size() > 65535) {
+        return Fail("more than 65535 names or strengths do not fit 16-bit numbers");
+    }
+    auto addSorted = [](const std::set<std::string>& texts, auto add) {
         std::vector<std::string> sorted(texts.begin(), texts.end());
         std::stable_sort(sorted.begin(), sorted.end(), TextBefore);
         std::map<std::string, std::uint16_t> numbers;
@@ -351,88 +435,96 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
         }
         return numbers;
     };
-    if (nameTexts.size() > 65535 || strengthTexts.size() > 65535) {
-        return fail("more than 65535 names or strengths do not fit 16-bit numbers");
+    m_names = addSorted(nameTexts, [&](const std::string& t) { return m_out.AddName(t); });
+    m_strengths =
+        addSorted(strengthTexts, [&](const std::string& t) { return m_out.AddStrength(t); });
+    return true;
+}
+
+// Identical texts of one section share a record.
+std::uint16_t CCompileRun::AddSection(int section, const std::string& text) {
+    if (text.empty()) {
+        return 0;
     }
-    const auto names = addSorted(nameTexts, [&](const std::string& t) { return out.AddName(t); });
-    const auto strengths =
-        addSorted(strengthTexts, [&](const std::string& t) { return out.AddStrength(t); });
-
-    // Section texts: identical texts of one section share a record.
-    std::map<std::pair<int, std::string>, std::uint16_t> sectionRecords;
-    std::string sectionIndex; // one section number per record
-    auto addSection = [&](int section, const std::string& text) -> std::uint16_t {
-        if (text.empty()) {
-            return 0;
-        }
-        auto key = std::make_pair(section, text);
-        auto it = sectionRecords.find(key);
-        if (it != sectionRecords.end()) {
-            return it->second;
-        }
-        const std::uint16_t n = out.AddSection(text);
-        sectionIndex.push_back(static_cast<char>(section));
-        sectionRecords[key] = n;
-        return n;
-    };
-
-    // Food maps, doses and clinical keys.
-    std::map<std::string, const SourceFood*> foods;
-    int highestFood = 0;
-    for (const SourceFood& f : src.foods) {
-        foods[f.id] = &f;
-        highestFood = std::max(highestFood, f.number);
+    auto key = std::make_pair(section, text);
+    auto it = m_sectionRecords.find(key);
+    if (it != m_sectionRecords.end()) {
+        return it->second;
     }
-    CRecordWriter foodMaps = CRecordWriter::Fixed(5);
-    std::map<std::vector<std::uint8_t>, std::uint16_t> foodMapNumbers;
-    std::map<SourceDose, std::uint16_t> doseNumbers;
+    const std::uint16_t n = m_out.AddSection(text);
+    m_sectionIndex.push_back(static_cast<char>(section));
+    m_sectionRecords[key] = n;
+    return n;
+}
 
-    std::vector<Product> products;
-    std::map<std::string, std::vector<std::uint16_t>> genericKeys;
-    std::vector<const SourceGeneric*> keyGeneric(1, nullptr); // by clinical key
-
-    if (src.generics.size() > 65535) {
-        return fail("more than 65535 drug monographs do not fit 16-bit numbers");
+// The drug's section texts and their directory; answers the monograph number.
+std::uint16_t CCompileRun::AddMonograph(const SourceGeneric& g) {
+    SectionDirectory dir;
+    dir.sections[kSectionNames] = AddSection(0, g.title);
+    for (const auto& [section, text] : g.sections) {
+        if (section >= 1 && section <= 8) {
+            dir.sections[static_cast<std::size_t>(section)] = AddSection(section, text);
+        }
     }
-    for (const SourceGeneric& g : src.generics) {
-        SectionDirectory dir;
-        dir.sections[kSectionNames] = addSection(0, g.title);
-        for (const auto& [section, text] : g.sections) {
-            if (section >= 1 && section <= 8) {
-                dir.sections[static_cast<std::size_t>(section)] = addSection(section, text);
-            }
-        }
-        if (g.medicalAlert) {
-            dir.sections[kSectionMedicalAlert] = addSection(9, src.medicalAlertText);
-        }
-        auto note = g.sections.find(10);
-        dir.sections[kSectionImportantNote] =
-            addSection(10, note != g.sections.end() ? note->second : src.importantNote);
-        const std::uint16_t monograph = out.AddSectionDirectory(dir);
+    if (g.medicalAlert) {
+        dir.sections[kSectionMedicalAlert] = AddSection(9, m_src.medicalAlertText);
+    }
+    auto note = g.sections.find(10);
+    dir.sections[kSectionImportantNote] =
+        AddSection(10, note != g.sections.end() ? note->second : m_src.importantNote);
+    return m_out.AddSectionDirectory(dir);
+}
 
-        std::vector<std::uint8_t> foodSet;
-        for (const std::string& id : g.foods) {
-            foodSet.push_back(static_cast<std::uint8_t>(foods.at(id)->number));
-        }
-        std::uint16_t foodMap = 0;
-        if (!foodSet.empty()) {
-            auto it = foodMapNumbers.find(foodSet);
-            if (it == foodMapNumbers.end()) {
-                std::string rec(foodSet.begin(), foodSet.end());
-                foodMaps.Add(rec);
-                it = foodMapNumbers.emplace(foodSet, static_cast<std::uint16_t>(foodMaps.Count()))
-                         .first;
-            }
-            foodMap = it->second;
-        }
+// Drugs with the same food monographs share one "DFMAP.MED" record; 0 for none.
+std::uint16_t CCompileRun::AddFoodMap(const std::vector<std::string>& foodIds) {
+    std::vector<std::uint8_t> foodSet;
+    for (const std::string& id : foodIds) {
+        foodSet.push_back(static_cast<std::uint8_t>(m_foods.at(id)->number));
+    }
+    if (foodSet.empty()) {
+        return 0;
+    }
+    auto it = m_foodMapNumbers.find(foodSet);
+    if (it == m_foodMapNumbers.end()) {
+        m_foodMaps.Add(std::string(foodSet.begin(), foodSet.end()));
+        it =
+            m_foodMapNumbers.emplace(foodSet, static_cast<std::uint16_t>(m_foodMaps.Count())).first;
+    }
+    return it->second;
+}
+
+std::uint16_t CCompileRun::AddDose(const SourceDose& dose) {
+    auto it = m_doseNumbers.find(dose);
+    if (it == m_doseNumbers.end()) {
+        DoseRecord d;
+        d.lowestDose = static_cast<std::uint32_t>(dose.lowest);
+        d.highestDose = static_cast<std::uint32_t>(dose.highest);
+        d.lowestUnits = static_cast<std::uint32_t>(dose.lowestUnits);
+        d.highestUnits = static_cast<std::uint32_t>(dose.highestUnits);
+        d.unitCode = static_cast<std::uint8_t>((dose.unitsKind << 4) | dose.doseUnit);
+        it = m_doseNumbers.emplace(dose, m_out.AddDose(d)).first;
+    }
+    return it->second;
+}
+
+// Monographs, clinical keys and drug records, in the order of the drug files and products.
+bool CCompileRun::AddDrugs() {
+    for (const SourceFood& f : m_src.foods) {
+        m_foods[f.id] = &f;
+    }
+    if (m_src.generics.size() > 65535) {
+        return Fail("more than 65535 drug monographs do not fit 16-bit numbers");
+    }
+    for (const SourceGeneric& g : m_src.generics) {
+        const std::uint16_t monograph = AddMonograph(g);
         ClinicalRecord clinical;
-        clinical.drugFoodMap = foodMap;
+        clinical.drugFoodMap = AddFoodMap(g.foods);
         for (std::size_t i = 0; i < g.allergies.size() && i < 3; ++i) {
-            clinical.allergies[i] = allergies.at(g.allergies[i]);
+            clinical.allergies[i] = m_allergies.at(g.allergies[i]);
         }
         LabelList labelList;
         for (std::size_t i = 0; i < g.labels.size() && i < 5; ++i) {
-            labelList.labels[i] = labels.at(g.labels[i]);
+            labelList.labels[i] = m_labels.at(g.labels[i]);
         }
         // Products of one drug share a clinical key unless their dose limits differ.
         std::map<std::optional<SourceDose>, std::uint16_t> keys;
@@ -442,115 +534,125 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
             if (kit == keys.end()) {
                 ClinicalRecord rec = clinical;
                 if (dose) {
-                    auto dit = doseNumbers.find(*dose);
-                    if (dit == doseNumbers.end()) {
-                        DoseRecord d;
-                        d.lowestDose = static_cast<std::uint32_t>(dose->lowest);
-                        d.highestDose = static_cast<std::uint32_t>(dose->highest);
-                        d.lowestUnits = static_cast<std::uint32_t>(dose->lowestUnits);
-                        d.highestUnits = static_cast<std::uint32_t>(dose->highestUnits);
-                        d.unitCode =
-                            static_cast<std::uint8_t>((dose->unitsKind << 4) | dose->doseUnit);
-                        dit = doseNumbers.emplace(*dose, out.AddDose(d)).first;
-                    }
-                    rec.dose = dit->second;
+                    rec.dose = AddDose(*dose);
                 }
-                if (keyGeneric.size() > 65535) {
-                    return fail(sp.where + ": more than 65535 clinical keys do not fit");
+                if (m_keyGeneric.size() > 65535) {
+                    return Fail(sp.where + ": more than 65535 clinical keys do not fit");
                 }
-                const std::uint16_t key = out.AddClinical(rec, labelList);
-                keyGeneric.push_back(&g);
-                genericKeys[g.id].push_back(key);
+                const std::uint16_t key = m_out.AddClinical(rec, labelList);
+                m_keyGeneric.push_back(&g);
+                m_genericKeys[g.id].push_back(key);
                 kit = keys.emplace(dose, key).first;
             }
-            if (products.size() >= 65535) {
-                return fail(sp.where + ": more than 65535 products do not fit 16-bit drug numbers");
+            if (!AddProduct(g, sp, monograph, kit->second)) {
+                return false;
             }
-            Product p;
-            p.generic = &g;
-            p.source = &sp;
-            p.key = kit->second;
-            const auto& form = forms.at(sp.form);
-            p.formNumber = form.first;
-            p.formCode = form.second->code;
-            p.formIcon = form.second->icon != 0 ? form.second->icon : form.second->code;
-            p.genericName = g.generic;
-            p.name = sp.name.empty() ? g.generic : sp.name;
-            p.branded = p.name != p.genericName;
-            const std::string& ft = form.second->text;
-            const std::string shortForm = ft.substr(0, ft.find('%'));
-            p.label = EntryLabel("", sp.strength, shortForm);
-            p.nameKey = Upper(p.name + p.label);
-            for (const std::string& id : sp.classes.empty() ? g.classes : sp.classes) {
-                p.classes.push_back(classIndex.at(id));
-            }
-            DrugRecord rec;
-            rec.monograph = monograph;
-            rec.clinicalKey = p.key;
-            rec.reserved = static_cast<std::uint16_t>(p.formCode);
-            rec.strength = sp.strength.empty() ? 0 : strengths.at(sp.strength);
-            rec.name = names.at(p.name);
-            rec.genericName = names.at(g.generic);
-            rec.form = p.formNumber;
-            ClassList cl;
-            for (std::size_t i = 0; i < p.classes.size() && i < 3; ++i) {
-                cl.classes[i] = static_cast<std::uint8_t>(p.classes[i] + 1);
-            }
-            std::string topic = g.topic;
-            for (int c : p.classes) {
-                for (int k = c; topic.empty() && k >= 0;
-                     k = src.classes[static_cast<std::size_t>(k)].parent) {
-                    topic = src.classes[static_cast<std::size_t>(k)].topic;
-                }
-            }
-            p.drug = out.AddDrug(rec, sp.availability, cl, topic.empty() ? "000000" : topic,
-                                 sp.ndc.empty() ? "00000000000" : sp.ndc);
-            products.push_back(p);
         }
     }
+    m_keyCount = static_cast<std::uint16_t>(m_keyGeneric.size() - 1);
+    return true;
+}
 
-    // Trees, related lists and find tables.
-    const std::vector<bool> all(products.size(), true);
-    const Tree nameTree = BuildNameTree(products, all);
-    const Tree classTree = BuildClassTree(src, products, all);
-    if (nameTree.entries.size() > 65535 || classTree.entries.size() > 65535) {
-        return fail("the drug trees have " + std::to_string(nameTree.entries.size()) + " and " +
-                    std::to_string(classTree.entries.size()) +
+// One drug record with its availability, classes, slide-show topic and NDC.
+bool CCompileRun::AddProduct(const SourceGeneric& g, const SourceProduct& sp,
+                             std::uint16_t monograph, std::uint16_t key) {
+    if (m_products.size() >= 65535) {
+        return Fail(sp.where + ": more than 65535 products do not fit 16-bit drug numbers");
+    }
+    Product p;
+    p.generic = &g;
+    p.source = &sp;
+    p.key = key;
+    const auto& form = m_forms.at(sp.form);
+    p.formNumber = form.first;
+    p.formCode = form.second->code;
+    p.formIcon = form.second->icon != 0 ? form.second->icon : form.second->code;
+    p.genericName = g.generic;
+    p.name = sp.name.empty() ? g.generic : sp.name;
+    p.branded = p.name != p.genericName;
+    const std::string& ft = form.second->text;
+    const std::string shortForm = ft.substr(0, ft.find('%'));
+    p.label = EntryLabel("", sp.strength, shortForm);
+    p.nameKey = Upper(p.name + p.label);
+    for (const std::string& id : sp.classes.empty() ? g.classes : sp.classes) {
+        p.classes.push_back(m_classIndex.at(id));
+    }
+    DrugRecord rec;
+    rec.monograph = monograph;
+    rec.clinicalKey = p.key;
+    rec.reserved = static_cast<std::uint16_t>(p.formCode);
+    rec.strength = sp.strength.empty() ? 0 : m_strengths.at(sp.strength);
+    rec.name = m_names.at(p.name);
+    rec.genericName = m_names.at(g.generic);
+    rec.form = p.formNumber;
+    ClassList cl;
+    for (std::size_t i = 0; i < p.classes.size() && i < 3; ++i) {
+        cl.classes[i] = static_cast<std::uint8_t>(p.classes[i] + 1);
+    }
+    std::string topic = g.topic;
+    for (int c : p.classes) {
+        for (int k = c; topic.empty() && k >= 0;
+             k = m_src.classes[static_cast<std::size_t>(k)].parent) {
+            topic = m_src.classes[static_cast<std::size_t>(k)].topic;
+        }
+    }
+    p.drug = m_out.AddDrug(rec, sp.availability, cl, topic.empty() ? "000000" : topic,
+                           sp.ndc.empty() ? "00000000000" : sp.ndc);
+    m_products.push_back(p);
+    return true;
+}
+
+// Both trees, the name tree's entries with the related lists, and the find tables.
+bool CCompileRun::AddTrees() {
+    const std::vector<bool> all(m_products.size(), true);
+    m_nameTree = BuildNameTree(m_products, all);
+    m_classTree = BuildClassTree(m_src, m_products, all);
+    if (m_nameTree.entries.size() > 65535 || m_classTree.entries.size() > 65535) {
+        return Fail("the drug trees have " + std::to_string(m_nameTree.entries.size()) + " and " +
+                    std::to_string(m_classTree.entries.size()) +
                     " entries; more than 65535 do not fit the 16-bit find and related tables");
     }
     std::map<std::uint16_t, std::vector<std::uint16_t>> related;
-    for (std::size_t i = 0; i < nameTree.entries.size(); ++i) {
-        const std::uint32_t e = nameTree.entries[i];
-        out.AddTreeEntry(e);
+    for (std::size_t i = 0; i < m_nameTree.entries.size(); ++i) {
+        const std::uint32_t e = m_nameTree.entries[i];
+        m_out.AddTreeEntry(e);
         if (!te::IsDrug(e)) {
             continue;
         }
-        const Product& p = products[te::Number(e) - 1u];
+        const Product& p = m_products[te::Number(e) - 1u];
         // Each drug form once: a branded product by its drug name, any other by its generic.
         if ((te::Kind(e) == te::kNamedDrug) == p.branded) {
-            related[names.at(p.genericName)].push_back(static_cast<std::uint16_t>(i + 1));
+            related[m_names.at(p.genericName)].push_back(static_cast<std::uint16_t>(i + 1));
         }
     }
     for (const auto& [generic, entries] : related) {
-        out.SetRelated(generic, entries);
+        m_out.SetRelated(generic, entries);
     }
-    out.SetNameFind({}, TextOrder(nameTree, false));
-    out.SetClassFind(TextOrder(classTree, true), TextOrder(classTree, false));
+    m_out.SetNameFind({}, TextOrder(m_nameTree, false));
+    m_out.SetClassFind(TextOrder(m_classTree, true), TextOrder(m_classTree, false));
+    return true;
+}
 
-    if (!out.Write(dataFolder)) {
-        return fail(dataFolder + ": cannot write the catalogue tables");
+// The catalogue tables of the data folder writer.
+bool CCompileRun::WriteCatalogue(const std::string& dataFolder) {
+    if (!m_out.Write(dataFolder)) {
+        return Fail(dataFolder + ": cannot write the catalogue tables");
     }
-    const std::string dir = (fs::path(dataFolder) / "").string();
-    bool ok = TreeWriter(classTree).Write(dir + "TCTREE.MED");
-    ok = ok && WriteFileBytes(dir + "IDXSEC.MED", sectionIndex);
+    return true;
+}
 
-    // Interactions between drugs: both directions of every pair of clinical keys.
-    const std::uint16_t keyCount = static_cast<std::uint16_t>(keyGeneric.size() - 1);
-    std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>> pairs(keyCount + 1u);
+bool CCompileRun::WriteClassTreeAndIndex() {
+    return TreeWriter(m_classTree).Write(Path("TCTREE.MED")) &&
+           WriteFileBytes(Path("IDXSEC.MED"), m_sectionIndex);
+}
+
+// Interactions between drugs: both directions of every pair of clinical keys.
+bool CCompileRun::WriteInteractions() {
+    std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>> pairs(m_keyCount + 1u);
     CRecordWriter masters = CRecordWriter::Variable(true);
     CRecordWriter monographs = CRecordWriter::Variable(true);
     std::map<int, const SourceInteraction*> byNumber;
-    for (const SourceInteraction& in : src.interactions) {
+    for (const SourceInteraction& in : m_src.interactions) {
         char head[8];
         std::snprintf(head, sizeof head, "%03d", in.number);
         std::string rec = head;
@@ -566,8 +668,8 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
         byNumber[in.number] = &in;
         for (const std::string& a : in.drugs) {
             for (const std::string& b : in.partners) {
-                for (std::uint16_t ka : genericKeys[a]) {
-                    for (std::uint16_t kb : genericKeys[b]) {
+                for (std::uint16_t ka : m_genericKeys[a]) {
+                    for (std::uint16_t kb : m_genericKeys[b]) {
                         for (auto [from, to] : {std::pair{ka, kb}, std::pair{kb, ka}}) {
                             auto& list = pairs[from];
                             if (std::find(list.begin(), list.end(), std::pair{to, m}) ==
@@ -586,7 +688,7 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
         monographs.AddText(it == byNumber.end() ? std::string() : it->second->text);
     }
     CRecordWriter drugInteractions = CRecordWriter::Variable(true);
-    for (std::uint16_t k = 1; k <= keyCount; ++k) {
+    for (std::uint16_t k = 1; k <= m_keyCount; ++k) {
         std::vector<std::uint16_t> words;
         for (auto [partner, master] : pairs[k]) {
             words.push_back(partner);
@@ -596,30 +698,30 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
         words.push_back(0);
         drugInteractions.AddU16(words);
     }
-    ok = ok && drugInteractions.Write(dir + "DRUGINTR.MED", dir + "DRUGINTR.MDX");
-    ok = ok && masters.Write(dir + "INTRMSTR.MED", dir + "INTRMSTR.MDX");
-    ok = ok && monographs.Write(dir + "INTRMONO.MED", dir + "INTRMONO.MDX");
+    bool ok = drugInteractions.Write(Path("DRUGINTR.MED"), Path("DRUGINTR.MDX"));
+    ok = ok && masters.Write(Path("INTRMSTR.MED"), Path("INTRMSTR.MDX"));
+    ok = ok && monographs.Write(Path("INTRMONO.MED"), Path("INTRMONO.MDX"));
+    return ok;
+}
 
-    // Conditions: contraindications and indications by clinical key.
+// Conditions: contraindications and indications by clinical key.
+bool CCompileRun::WriteConditions() {
     std::map<std::string, std::uint16_t> conditionNumbers;
     CRecordWriter conditionNames = CRecordWriter::Variable(true);
-    for (const SourceCondition& c : src.conditions) {
+    for (const SourceCondition& c : m_src.conditions) {
         conditionNames.AddText(c.name);
         conditionNumbers[c.id] = static_cast<std::uint16_t>(conditionNames.Count());
     }
     std::map<std::string, std::uint16_t> referenceNumbers;
     CRecordWriter references = CRecordWriter::Variable(true);
-    for (const SourceText& r : src.references) {
+    for (const SourceText& r : m_src.references) {
         references.AddText(r.text);
         referenceNumbers[r.id] = static_cast<std::uint16_t>(references.Count());
     }
-    if (references.Count() > 9999) {
-        return fail("conditions.yaml: references: more than 9999 do not fit a condition code");
-    }
     CRecordWriter contra = CRecordWriter::Variable(true);
     CRecordWriter indic = CRecordWriter::Variable(true);
-    for (std::uint16_t k = 1; k <= keyCount; ++k) {
-        const SourceGeneric& g = *keyGeneric[k];
+    for (std::uint16_t k = 1; k <= m_keyCount; ++k) {
+        const SourceGeneric& g = *m_keyGeneric[k];
         std::vector<std::uint16_t> c;
         for (const SourceContraindication& ci : g.contraindications) {
             c.push_back(conditionNumbers.at(ci.condition));
@@ -636,29 +738,32 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
         ind.push_back(0);
         indic.AddU16(ind);
     }
-    ok = ok && contra.Write(dir + "QLADDCM.MED", dir + "QLADDCM.MDX");
-    ok = ok && indic.Write(dir + "QLAINDM.MED", dir + "QLAINDM.MDX");
-    ok = ok && conditionNames.Write(dir + "DDCMNAME.MED", dir + "DDCMNAME.MDX");
-    ok = ok && references.Write(dir + "DDCMREFS.MED", dir + "DDCMREFS.MDX");
+    bool ok = contra.Write(Path("QLADDCM.MED"), Path("QLADDCM.MDX"));
+    ok = ok && indic.Write(Path("QLAINDM.MED"), Path("QLAINDM.MDX"));
+    ok = ok && conditionNames.Write(Path("DDCMNAME.MED"), Path("DDCMNAME.MDX"));
+    ok = ok && references.Write(Path("DDCMREFS.MED"), Path("DDCMREFS.MDX"));
+    return ok;
+}
 
-    // Duplication: class and ingredient set per clinical key, then the trailer with N.
+// Duplication: class and ingredient set per clinical key, then the trailer with N.
+bool CCompileRun::WriteDuplication() {
     std::map<std::string, int> dupClasses;
-    for (const SourceDuplicationClass& c : src.duplicationClasses) {
+    for (const SourceDuplicationClass& c : m_src.duplicationClasses) {
         dupClasses[c.id] = c.number;
     }
     std::map<std::string, int> ingredientCodes;
-    for (const SourceIngredient& in : src.ingredients) {
+    for (const SourceIngredient& in : m_src.ingredients) {
         ingredientCodes[in.id] = in.code;
     }
     std::size_t slots = 1;
-    for (const SourceGeneric& g : src.generics) {
+    for (const SourceGeneric& g : m_src.generics) {
         slots = std::max(slots, g.ingredients.size());
     }
     CRecordWriter therapy = CRecordWriter::Fixed(3);
     CRecordWriter therapySets = CRecordWriter::Fixed(static_cast<std::uint16_t>(2 * slots));
     std::map<std::vector<std::uint16_t>, std::uint16_t> setNumbers;
-    for (std::uint16_t k = 1; k <= keyCount; ++k) {
-        const SourceGeneric& g = *keyGeneric[k];
+    for (std::uint16_t k = 1; k <= m_keyCount; ++k) {
+        const SourceGeneric& g = *m_keyGeneric[k];
         std::string rec(1, '\0');
         std::uint16_t set = 0;
         if (!g.duplicationClass.empty()) {
@@ -679,124 +784,139 @@ bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder
         PutU16(rec, set);
         therapy.Add(rec);
     }
-    {
-        std::string trailer(1, '\0');
-        PutU16(trailer, static_cast<std::uint16_t>(slots));
-        therapy.Add(trailer);
-    }
-    ok = ok && therapy.Write(dir + "THERAPY.MED");
-    ok = ok && therapySets.Write(dir + "THERAPYS.MED");
+    std::string trailer(1, '\0');
+    PutU16(trailer, static_cast<std::uint16_t>(slots));
+    therapy.Add(trailer);
+    bool ok = therapy.Write(Path("THERAPY.MED"));
+    ok = ok && therapySets.Write(Path("THERAPYS.MED"));
+    return ok;
+}
 
-    // Drug-food monographs.
+// Drug-food maps and monographs; monograph numbers without a text get an empty record.
+bool CCompileRun::WriteFoods() {
+    std::map<int, const SourceFood*> foodByNumber;
+    for (const SourceFood& f : m_src.foods) {
+        foodByNumber[f.number] = &f;
+    }
+    const int highestFood = foodByNumber.empty() ? 0 : foodByNumber.rbegin()->first;
     CRecordWriter foodTexts = CRecordWriter::Variable(true);
-    {
-        std::map<int, const SourceFood*> foodByNumber;
-        for (const SourceFood& f : src.foods) {
-            foodByNumber[f.number] = &f;
-        }
-        for (int n = 1; n <= highestFood; ++n) {
-            auto it = foodByNumber.find(n);
-            foodTexts.AddText(it == foodByNumber.end() ? std::string()
-                                                       : "\\m5\\r\\f3" + it->second->title +
-                                                             "\\f0\\r" + it->second->text + "\\r");
-        }
+    for (int n = 1; n <= highestFood; ++n) {
+        auto it = foodByNumber.find(n);
+        foodTexts.AddText(it == foodByNumber.end() ? std::string()
+                                                   : "\\m5\\r\\f3" + it->second->title + "\\f0\\r" +
+                                                         it->second->text + "\\r");
     }
-    ok = ok && foodMaps.Write(dir + "DFMAP.MED");
-    ok = ok && foodTexts.Write(dir + "DFLMONO.MED", dir + "DFLMONO.MDX");
+    bool ok = m_foodMaps.Write(Path("DFMAP.MED"));
+    ok = ok && foodTexts.Write(Path("DFLMONO.MED"), Path("DFLMONO.MDX"));
+    return ok;
+}
 
-    // The ready empty list for the current trees.
-    {
-        std::vector<std::uint16_t> drugFlags(nameTree.entries.size(), 0);
-        std::vector<std::uint16_t> classFlags(classTree.entries.size(), 0);
-        drugFlags[0] = 1;
-        classFlags[0] = 1;
-        ok = ok && WriteList(dir + "EMPTYPL.MED", U16Bytes(drugFlags), U16Bytes(classFlags), {},
-                             kTableFileVersion);
-    }
+// The ready empty list for the current trees.
+bool CCompileRun::WriteEmptyList() {
+    std::vector<std::uint16_t> drugFlags(m_nameTree.entries.size(), 0);
+    std::vector<std::uint16_t> classFlags(m_classTree.entries.size(), 0);
+    drugFlags[0] = 1;
+    classFlags[0] = 1;
+    return WriteList(Path("EMPTYPL.MED"), U16Bytes(drugFlags), U16Bytes(classFlags), {},
+                     kTableFileVersion);
+}
 
-    // The older data: the same drugs less those new in this release. Its class tree is kept as
-    // "TCTREE.$ED"; sample lists made for it and the map of its drug tree onto the current one
-    // let the conversion of older lists be tried on real files.
-    {
-        std::vector<bool> old(products.size());
-        std::map<std::string, std::uint16_t> byNdc;
-        for (std::size_t i = 0; i < products.size(); ++i) {
-            old[i] = !products[i].source->newInThisRelease;
-            byNdc[products[i].source->ndc] = products[i].drug;
-        }
-        const Tree oldNames = BuildNameTree(products, old);
-        const Tree oldClasses = BuildClassTree(src, products, old);
-        ok = ok && TreeWriter(oldClasses).Write(dir + "TCTREE.$ED");
-        std::map<std::uint32_t, std::uint32_t> position;
-        for (std::size_t i = 0; i < nameTree.entries.size(); ++i) {
-            position[te::Code(nameTree.entries[i])] = static_cast<std::uint32_t>(i);
-        }
-        std::string map;
-        for (std::uint32_t e : oldNames.entries) {
-            auto it = position.find(te::Code(e));
-            PutU32(map, it == position.end() ? 0 : it->second);
-        }
-        ok = ok && WriteFileBytes(dir + "410450.GBF", map);
-        const std::string samples = dir + "samples/";
-        if (!src.bareLists.empty() || !src.version410Lists.empty()) {
-            fs::create_directories(samples, ec);
-        }
-        auto drugsOf = [&](const SourceOldList& list) {
-            std::set<std::uint16_t> drugs;
-            for (const std::string& ndc : list.ndcs) {
-                drugs.insert(byNdc.at(ndc));
-            }
-            return drugs;
-        };
-        for (const SourceOldList& list : src.bareLists) {
-            const auto drugs = drugsOf(list);
-            const auto classFlags = ListFlags(oldClasses, drugs);
-            ok = ok &&
-                 WriteFileBytes(samples + list.name + ".QLA", U16Bytes(ListFlags(oldNames, drugs)));
-            ok = ok && WriteFileBytes(samples + list.name + ".tc", U16Bytes(classFlags));
-            ok = ok &&
-                 WriteFileBytes(samples + list.name + ".cdp", FilterTable(oldClasses, classFlags));
-        }
-        for (const SourceOldList& list : src.version410Lists) {
-            const auto drugs = drugsOf(list);
-            const auto classFlags = ListFlags(oldClasses, drugs);
-            ok = ok && WriteList(samples + list.name + ".QLA", U16Bytes(ListFlags(oldNames, drugs)),
-                                 U16Bytes(classFlags), FilterTable(oldClasses, classFlags), 410);
-        }
+// The older data: the same drugs less those new in this release. Its class tree is kept as
+// "TCTREE.$ED"; sample lists made for it and the map of its drug tree onto the current one
+// let the conversion of older lists be tried on real files.
+bool CCompileRun::WriteOlderData() {
+    std::vector<bool> old(m_products.size());
+    std::map<std::string, std::uint16_t> byNdc;
+    for (std::size_t i = 0; i < m_products.size(); ++i) {
+        old[i] = !m_products[i].source->newInThisRelease;
+        byNdc[m_products[i].source->ndc] = m_products[i].drug;
     }
+    const Tree oldNames = BuildNameTree(m_products, old);
+    const Tree oldClasses = BuildClassTree(m_src, m_products, old);
+    bool ok = TreeWriter(oldClasses).Write(Path("TCTREE.$ED"));
+    std::map<std::uint32_t, std::uint32_t> position;
+    for (std::size_t i = 0; i < m_nameTree.entries.size(); ++i) {
+        position[te::Code(m_nameTree.entries[i])] = static_cast<std::uint32_t>(i);
+    }
+    std::string map;
+    for (std::uint32_t e : oldNames.entries) {
+        auto it = position.find(te::Code(e));
+        PutU32(map, it == position.end() ? 0 : it->second);
+    }
+    ok = ok && WriteFileBytes(Path("410450.GBF"), map);
+    const std::string samples = Path("samples/");
+    if (!m_src.bareLists.empty() || !m_src.version410Lists.empty()) {
+        std::error_code ec;
+        fs::create_directories(samples, ec);
+    }
+    auto drugsOf = [&](const SourceOldList& list) {
+        std::set<std::uint16_t> drugs;
+        for (const std::string& ndc : list.ndcs) {
+            drugs.insert(byNdc.at(ndc));
+        }
+        return drugs;
+    };
+    for (const SourceOldList& list : m_src.bareLists) {
+        const auto drugs = drugsOf(list);
+        const auto classFlags = ListFlags(oldClasses, drugs);
+        ok = ok &&
+             WriteFileBytes(samples + list.name + ".QLA", U16Bytes(ListFlags(oldNames, drugs)));
+        ok = ok && WriteFileBytes(samples + list.name + ".tc", U16Bytes(classFlags));
+        ok =
+            ok && WriteFileBytes(samples + list.name + ".cdp", FilterTable(oldClasses, classFlags));
+    }
+    for (const SourceOldList& list : m_src.version410Lists) {
+        const auto drugs = drugsOf(list);
+        const auto classFlags = ListFlags(oldClasses, drugs);
+        ok = ok && WriteList(samples + list.name + ".QLA", U16Bytes(ListFlags(oldNames, drugs)),
+                             U16Bytes(classFlags), FilterTable(oldClasses, classFlags), 410);
+    }
+    return ok;
+}
 
-    // Drug pictures.
-    if (!mediaFolder.empty()) {
-        for (const Product& p : products) {
-            const auto& pic = p.source->picture;
-            if (!pic || p.source->ndc.empty()) {
-                continue;
-            }
-            const fs::path path =
-                fs::path(mediaFolder) / PillPicturePath(p.source->ndc, pic->inFolder);
-            fs::create_directories(path.parent_path(), ec);
-            if (!WriteFileBytes(path.string(), RenderPillPicture(*pic))) {
-                return fail(path.string() + ": cannot write the picture");
-            }
-            ++m_stats.pictures;
+// Drug pictures, when a multimedia folder is given.
+bool CCompileRun::WritePictures(const std::string& mediaFolder) {
+    if (mediaFolder.empty()) {
+        return true;
+    }
+    for (const Product& p : m_products) {
+        const auto& pic = p.source->picture;
+        if (!pic || p.source->ndc.empty()) {
+            continue;
         }
+        const fs::path path = fs::path(mediaFolder) / PillPicturePath(p.source->ndc, pic->inFolder);
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (!WriteFileBytes(path.string(), RenderPillPicture(*pic))) {
+            return Fail(path.string() + ": cannot write the picture");
+        }
+        ++m_stats.pictures;
     }
-    if (!ok) {
-        return fail(dataFolder + ": cannot write one of the data files");
-    }
-
-    m_stats.generics = static_cast<int>(src.generics.size());
-    m_stats.products = static_cast<int>(products.size());
-    m_stats.classes = static_cast<int>(src.classes.size());
-    m_stats.interactions = static_cast<int>(src.interactions.size());
-    m_stats.conditions = static_cast<int>(src.conditions.size());
-    m_stats.foods = static_cast<int>(src.foods.size());
-    m_stats.labels = static_cast<int>(src.labels.size());
-    m_stats.allergies = static_cast<int>(src.allergies.size());
-    m_stats.sections = static_cast<int>(sectionIndex.size());
-    m_stats.nameTreeEntries = static_cast<int>(nameTree.entries.size());
-    m_stats.classTreeEntries = static_cast<int>(classTree.entries.size());
     return true;
+}
+
+void CCompileRun::CountStats() {
+    m_stats.generics = static_cast<int>(m_src.generics.size());
+    m_stats.products = static_cast<int>(m_products.size());
+    m_stats.classes = static_cast<int>(m_src.classes.size());
+    m_stats.interactions = static_cast<int>(m_src.interactions.size());
+    m_stats.conditions = static_cast<int>(m_src.conditions.size());
+    m_stats.foods = static_cast<int>(m_src.foods.size());
+    m_stats.labels = static_cast<int>(m_src.labels.size());
+    m_stats.allergies = static_cast<int>(m_src.allergies.size());
+    m_stats.sections = static_cast<int>(m_sectionIndex.size());
+    m_stats.nameTreeEntries = static_cast<int>(m_nameTree.entries.size());
+    m_stats.classTreeEntries = static_cast<int>(m_classTree.entries.size());
+}
+
+} // namespace
+
+bool CDataCompiler::Compile(const SourceData& src, const std::string& dataFolder,
+                            const std::string& mediaFolder) {
+    m_errors.clear();
+    m_stats = CompileStats{};
+    CCompileRun run(src, m_errors, m_stats);
+    return run.Run(dataFolder, mediaFolder);
 }
 
 } // namespace qla::mkdata
