@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/busy_animation.h"
 #include "base/progress_monitor.h"
-#include "checker/busy_animation.h"
 
 #include <string>
 #include <string_view>

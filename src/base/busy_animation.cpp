@@ -1,4 +1,4 @@
-#include "checker/busy_animation.h"
+#include "base/busy_animation.h"
 
 #include "base/progress_monitor.h"
 

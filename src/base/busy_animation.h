@@ -2,8 +2,8 @@
 
 namespace qla {
 
-// The frame arithmetic of the checker's busy icon. The progress dialog owns one, feeds it every
-// Tick and redraws the icon only when Tick reports a new frame, so a fast check does not repaint
+// The frame arithmetic of a progress dialog's busy icon. The dialog owns one, feeds it every
+// Tick and redraws the icon only when Tick reports a new frame, so fast work does not repaint
 // on every step.
 class CBusyAnimation {
 public:
