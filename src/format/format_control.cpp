@@ -841,47 +841,80 @@ void CFormatControl::DrawLine(CTextDevice& device, int lineNo) {
     if (m_pageLines == 0 || line == nullptr || lineNo < m_topLine) {
         return;
     }
+    PaintLine(device, *line, LineTopY(lineNo) + line->height, false, nullptr);
+}
+
+bool CFormatControl::PaintLine(CTextDevice& device, const FormatLine& line, int baselineY,
+                               bool forPrint, const bool* abort) {
     int x = m_left;
-    int y = LineTopY(lineNo) + line->height;
+    const int y = baselineY;
     FormatColor textColor = m_colors->windowText;
     FormatColor backColor = m_colors->window;
-    auto selectFor = [&](uint16_t a) {
-        SelectScreenFont(device, AttrToFont(a));
-        backColor = GetBackColor(AttrToBack(a));
-        FormatColor tc = GetTextColor(AttrToText(a));
-        if (tc != kNoFormatColor) {
-            textColor = tc;
+    // The screen takes font and colours from each attribute; the printer draws without colours,
+    // in the print font of the attribute and of the object just passed (a note number's digits
+    // are raised), and gives up when that font cannot be had.
+    auto selectFor = [&](uint8_t passedObject, uint16_t a) -> bool {
+        if (!forPrint) {
+            SelectScreenFont(device, AttrToFont(a));
+            backColor = GetBackColor(AttrToBack(a));
+            FormatColor tc = GetTextColor(AttrToText(a));
+            if (tc != kNoFormatColor) {
+                textColor = tc;
+            }
+            return true;
         }
+        int f = MapPrintFont(passedObject, AttrToFont(a), AttrToText(a), AttrToBack(a));
+        const FontSpec* spec = GetPrintFont(f, device);
+        return spec && device.SelectFont(*spec);
     };
-    const int length = line->length;
-    if (length > 0) {
-        selectFor(line->attrs[0]);
+    const int length = line.length;
+    if (length > 0 && !selectFor(0, line.attrs[0])) {
+        return false;
     }
     int k = 0;
     while (k < length) {
-        uint8_t c = line->text[k];
+        if (abort && *abort) {
+            break;
+        }
+        uint8_t c = line.text[k];
+        uint8_t passed = 0;
         if (c == kGapByte) {
-            x += line->attrs[k] * 8;
+            x += line.attrs[k] * 8;
             ++k;
         } else if (IsObjectByte(c)) {
-            DrawObject(c, line->attrs[k], device, x, y);
-            x += ObjectWidth(c);
+            if (forPrint) {
+                if (!PrintObject(c, line.attrs[k], device, x, y)) {
+                    return false;
+                }
+                x += ObjectPrintWidth(c, line.attrs[k], device);
+                passed = c;
+            } else {
+                DrawObject(c, line.attrs[k], device, x, y);
+                x += ObjectWidth(c);
+            }
             ++k;
         } else {
-            uint16_t a = line->attrs[k];
+            uint16_t a = line.attrs[k];
             int end = k + 1;
-            while (end < length && line->attrs[end] == a && !IsNonTextByte(line->text[end])) {
+            while (end < length && line.attrs[end] == a && !IsNonTextByte(line.text[end])) {
                 ++end;
             }
-            std::string_view run(reinterpret_cast<const char*>(line->text + k), end - k);
-            device.DrawText(x, y, run, TextAlign::Baseline, textColor, true, backColor);
+            std::string_view run(reinterpret_cast<const char*>(line.text + k), end - k);
+            if (forPrint) {
+                device.DrawText(x, y, run, TextAlign::Baseline, kNoFormatColor, false, 0);
+            } else {
+                device.DrawText(x, y, run, TextAlign::Baseline, textColor, true, backColor);
+            }
             x += device.TextExtent(run);
             k = end;
         }
-        if (k < length) {
-            selectFor(line->attrs[k]);
+        // The printer selects only for text; the screen follows every attribute.
+        if (k < length && (!forPrint || !IsNonTextByte(line.text[k])) &&
+            !selectFor(passed, line.attrs[k])) {
+            return false;
         }
     }
+    return true;
 }
 
 void CFormatControl::RedrawAll() {
@@ -1670,55 +1703,14 @@ bool CFormatControl::PrintLine(CTextDevice& device, int lineNo, const bool* abor
     if (m_pageLines == 0 || line == nullptr) {
         return false;
     }
-    int x = m_left;
+    // The baseline counts the printed lines from the page's first line down to this one.
     int y = m_top;
     for (int l = m_topLine; l <= lineNo && l < LineCount(); ++l) {
         if (IsLinePrinted(l)) {
             y += m_lines[l]->height;
         }
     }
-    auto selectFor = [&](uint8_t objectByte, uint16_t a) -> bool {
-        int f = MapPrintFont(objectByte, AttrToFont(a), AttrToText(a), AttrToBack(a));
-        const FontSpec* spec = GetPrintFont(f, device);
-        return spec && device.SelectFont(*spec);
-    };
-    const int length = line->length;
-    if (length > 0 && !selectFor(0, line->attrs[0])) {
-        return false;
-    }
-    int k = 0;
-    while (k < length) {
-        if (abort && *abort) {
-            break;
-        }
-        uint8_t c = line->text[k];
-        uint8_t passed = 0;
-        if (c == kGapByte) {
-            x += line->attrs[k] * 8;
-            ++k;
-        } else if (IsObjectByte(c)) {
-            if (!PrintObject(c, line->attrs[k], device, x, y)) {
-                return false;
-            }
-            x += ObjectPrintWidth(c, line->attrs[k], device);
-            passed = c;
-            ++k;
-        } else {
-            uint16_t a = line->attrs[k];
-            int end = k + 1;
-            while (end < length && line->attrs[end] == a && !IsNonTextByte(line->text[end])) {
-                ++end;
-            }
-            std::string_view run(reinterpret_cast<const char*>(line->text + k), end - k);
-            device.DrawText(x, y, run, TextAlign::Baseline, kNoFormatColor, false, 0);
-            x += device.TextExtent(run);
-            k = end;
-        }
-        if (k < length && !IsNonTextByte(line->text[k]) && !selectFor(passed, line->attrs[k])) {
-            return false;
-        }
-    }
-    return true;
+    return PaintLine(device, *line, y, true, abort);
 }
 
 } // namespace qla

@@ -199,8 +199,9 @@ public:
     void DoubleClick(int x, int y);
     void FocusChanged(bool hasFocus);
 
-    // Draws one laid-out line on a printer device (no colours, fonts through MapPrintFont);
-    // abort is polled between items. False when a font cannot be had or an object fails.
+    // Draws one laid-out line of the page that begins at the top line on a printer device (no
+    // colours, fonts through MapPrintFont); abort is polled between items. False when a font
+    // cannot be had or an object fails.
     bool PrintLine(CTextDevice& device, int line, const bool* abort = nullptr);
 
 protected:
@@ -218,6 +219,9 @@ protected:
     int m_pageLines = 0;
 
 private:
+    // The one painter of a laid-out line, for the screen and for the printer.
+    bool PaintLine(CTextDevice& device, const FormatLine& line, int baselineY, bool forPrint,
+                   const bool* abort);
     FormatLine* AllocLine();
     void ScrollKeepCaret();
 

@@ -5,7 +5,6 @@
 #include "base/user_prompts.h"
 #include "data/file_utils.h"
 #include "format/format_drug_control.h"
-#include "format/format_line.h"
 #include "print/print_abort.h"
 #include "print/print_host.h"
 #include "print/print_surface.h"
@@ -357,64 +356,6 @@ bool CFormatPrinter::DrawFooter(int page) {
     return true;
 }
 
-// ---- one line ----
-
-bool CFormatPrinter::PrintLine(int lineNo, int baselineY) {
-    const CFormatControl& control = m_control;
-    const FormatLine* line = control.GetLine(lineNo);
-    if (control.PageLines() == 0 || line == nullptr) {
-        return false;
-    }
-    CPrintSurface& device = *m_surface;
-    const bool& abort = PrintAbortFlag();
-    int x = control.LeftMargin();
-    const int y = baselineY;
-    auto selectFor = [&](uint8_t objectByte, uint16_t a) -> bool {
-        int f = m_control.MapPrintFont(objectByte, control.AttrToFont(a), control.AttrToText(a),
-                                       control.AttrToBack(a));
-        const FontSpec* spec = m_control.GetPrintFont(f, device);
-        return spec && device.SelectFont(*spec);
-    };
-    const int length = line->length;
-    if (length > 0 && !selectFor(0, line->attrs[0])) {
-        return false;
-    }
-    int k = 0;
-    while (k < length) {
-        if (abort) {
-            break;
-        }
-        const uint8_t c = line->text[k];
-        uint8_t passed = 0;
-        if (c == kGapByte) {
-            x += line->attrs[k] * 8;
-            ++k;
-        } else if (IsObjectByte(c)) {
-            if (!m_control.PrintObject(c, line->attrs[k], device, x, y)) {
-                return false;
-            }
-            x += m_control.ObjectPrintWidth(c, line->attrs[k], device);
-            passed = c;
-            ++k;
-        } else {
-            const uint16_t a = line->attrs[k];
-            int end = k + 1;
-            while (end < length && line->attrs[end] == a && !IsNonTextByte(line->text[end])) {
-                ++end;
-            }
-            std::string_view run(reinterpret_cast<const char*>(line->text + k),
-                                 static_cast<std::size_t>(end - k));
-            device.DrawText(x, y, run, TextAlign::Baseline, kNoFormatColor, false, 0);
-            x += device.TextExtent(run);
-            k = end;
-        }
-        if (k < length && !IsNonTextByte(line->text[k]) && !selectFor(passed, line->attrs[k])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- the pass ----
 
 void CFormatPrinter::PrintPass(PrintSettings& settings) {
@@ -503,14 +444,12 @@ void CFormatPrinter::PrintPass(PrintSettings& settings) {
                 break;
             }
             int printed = 0;
-            int y = m_control.TopMargin();
             bool lineFailed = false;
             while (printed < pageLines && index < lines) {
                 if (m_control.IsLinePrinted(index)) {
                     SetStatus(kPageLineStatus, m_page + 1, printed + 1);
                     bool stop = PumpAndTestAbort();
-                    y += m_control.LineHeight(index);
-                    if (stop || !PrintLine(index, y)) {
+                    if (stop || !m_control.PrintLine(*surface, index, &abort)) {
                         surface->EndPage();
                         settings.failed = 1;
                         lineFailed = true;
@@ -529,7 +468,9 @@ void CFormatPrinter::PrintPass(PrintSettings& settings) {
                 settings.failed = 1;
                 break;
             }
-            m_control.SetTopLine(index);
+            // The next page counts its baselines from here; near the end of the text this is
+            // past where the screen could scroll to.
+            m_control.SetPrintTopLine(index);
             if (!surface->EndPage()) {
                 settings.failed = 1;
                 break;

@@ -93,7 +93,6 @@ public:
                                              CPrintSurface& surface);
 
 private:
-    bool PrintLine(int line, int baselineY);
     void SetStatus(std::string_view pattern, int a, int b = 0);
     // Lets the status dialog and the spooler run; true when printing must stop.
     bool PumpAndTestAbort();

@@ -284,6 +284,38 @@ TEST_F(FormatPrinterTest, PagesHoldPageLinesOfTheChosenSections) {
     }
 }
 
+// Guards the last pages: they begin below the last line the screen can scroll to, and their
+// baselines must still count from the top margin, one line height apart.
+TEST_F(FormatPrinterTest, EveryPageCountsItsBaselinesFromTheTopMargin) {
+    CRecordingPrintSurface small(850, 600, 100);
+    settings.printer = &small;
+    SetText(SectionedText());
+    settings.sections = 0xFFFF;
+    printer.Print(&settings);
+    ASSERT_EQ(settings.failed, 0);
+    ASSERT_EQ(small.documents.size(), 1u);
+    const auto& pages = small.documents[0].pages;
+    ASSERT_GT(pages.size(), 2u);
+    int firstBaseline = -1;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        std::vector<int> ys;
+        for (const auto& t : pages[p].texts) {
+            if (t.align == TextAlign::Baseline) {
+                ys.push_back(t.y);
+            }
+        }
+        ASSERT_FALSE(ys.empty());
+        if (firstBaseline < 0) {
+            firstBaseline = ys[0];
+        }
+        EXPECT_EQ(ys[0], firstBaseline);
+        for (std::size_t i = 1; i < ys.size(); ++i) {
+            EXPECT_EQ(ys[i] - ys[i - 1], 13);
+        }
+    }
+}
+
 TEST_F(FormatPrinterTest, CopiesEachWithTheirNoteDocument) {
     GiveNote("Take it\r\nwith breakfast.");
     SetText("\\s0Only line");
