@@ -1,6 +1,6 @@
 #include "app/desktop_model.h"
 
-#include "app/frame_kind.h"
+#include "base/frame_kind.h"
 #include "base/settings_keys.h"
 
 namespace qla {

@@ -1,5 +1,7 @@
 #include "base/ini_settings_reader.h"
 
+#include "base/windows_1252.h"
+
 #include "base/profile_number.h"
 
 #include <fstream>
@@ -36,10 +38,11 @@ int HexValue(char c) {
     return -1;
 }
 
-// The program keeps 8-bit texts as the characters U+0000 to U+00FF; anything above cannot have
-// come from it and becomes '?'.
+// The program keeps 8-bit texts as their Windows-1252 characters; anything else cannot have come
+// from it and becomes '?'.
 void AppendCodePoint(std::string& out, char32_t code) {
-    out.push_back(code <= 0xFF ? static_cast<char>(code) : '?');
+    std::optional<unsigned char> byte = windows_1252::EncodeStored(code);
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
 }
 
 // Decodes one UTF-8 sequence at text[i]; a malformed one is taken as a single byte.

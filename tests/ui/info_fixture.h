@@ -45,7 +45,7 @@ public:
         m_storeOpen = OpenUserStore(m_app->UserStore(), m_storePath);
         m_frame = std::make_unique<CMainFrame>(m_settings, true);
         m_app->SetMainFrame(m_frame.get());
-        RegisterInfoWindowKinds(*m_app);
+        RegisterInfoWindowKinds(*m_app, *m_app);
         m_frame->resize(1100, 750);
         m_frame->show();
     }

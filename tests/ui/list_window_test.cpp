@@ -86,9 +86,12 @@ private:
     CMemorySettingsStore m_store;
     CRecordingPrompts m_prompts;
     std::unique_ptr<QMdiArea> m_area;
+    // The application object of a test that makes one; the windows reach it through their env.
+    CAppServices* m_app = nullptr;
 
     CListEnv Env() {
         CListEnv env;
+        env.app = m_app;
         env.database = &m_db;
         env.store = &m_store;
         env.prompts = &m_prompts;
@@ -127,6 +130,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        m_app = nullptr;
         // Windows go without asking: a test that wanted the question asked it itself.
         for (QMdiSubWindow* w : m_area->subWindowList()) {
             delete w;
@@ -621,6 +625,7 @@ private Q_SLOTS:
         // The window's placement goes through the application object, as at shutdown.
         CAppOptions options(m_store, 0);
         CQlaApp app(m_store, m_prompts, options);
+        m_app = &app;
         CSplitterFrame* frame = OpenGeneral();
         frame->ChangeSort();
         CVListWnd* list = frame->TreeView()->ListControl();
@@ -647,6 +652,7 @@ private Q_SLOTS:
     void bookmarkFromTheList() {
         CAppOptions options(m_store, 0);
         CQlaApp app(m_store, m_prompts, options);
+        m_app = &app;
         CSplitterFrame* frame = OpenGeneral();
         CVListWnd* list = frame->TreeView()->ListControl();
         const int row = FindRowByText(list->RowModel(), "Zyrella 10");

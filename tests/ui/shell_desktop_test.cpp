@@ -149,13 +149,13 @@ private Q_SLOTS:
         auto run = Started(NewIni());
         QVERIFY(run);
         CMainFrame* frame = run->Frame();
-        auto* handles = new CTestChild(QStringLiteral("Handles Print"));
+        auto* handles = new CTestChild(run->App(), QStringLiteral("Handles Print"));
         int prints = 0;
         handles->SetCommandHandler(ID_PRINT, [&prints] { ++prints; });
         handles->SetCommandHandler(
             ID_COPY, [] {}, [] { return false; });
         QVERIFY(run->App().CreateAndFill(handles, 0, QString(), 154));
-        auto* plain = new CTestChild(QStringLiteral("Plain"));
+        auto* plain = new CTestChild(run->App(), QStringLiteral("Plain"));
         QVERIFY(run->App().CreateAndFill(plain, 0, QString(), 154));
         Settle();
 
@@ -194,8 +194,8 @@ private Q_SLOTS:
         CMainFrame* frame = run->Frame();
         QCOMPARE(CountLists(*run), 1);
         // A window of another kind is not counted.
-        QVERIFY(
-            run->App().CreateAndFill(new CTestChild(QStringLiteral("Report")), 0, QString(), 154));
+        QVERIFY(run->App().CreateAndFill(new CTestChild(run->App(), QStringLiteral("Report")), 0,
+                                         QString(), 154));
         Trigger(frame, ID_OPEN_DRUG_LIST);
         QCOMPARE(CountLists(*run), 2);
         frame->MdiArea()->setActiveSubWindow(
@@ -212,7 +212,7 @@ private Q_SLOTS:
     void childWindowsKeepAUsableWidth() {
         auto run = Started(NewIni());
         QVERIFY(run);
-        auto* child = new CTestChild(QStringLiteral("Narrow"));
+        auto* child = new CTestChild(run->App(), QStringLiteral("Narrow"));
         QVERIFY(run->App().CreateAndFill(child, 0, QString(), 154));
         child->resize(40, 300);
         run->Frame()->resize(300, 300);
@@ -232,10 +232,10 @@ private Q_SLOTS:
             QVERIFY(run);
             CMainFrame* frame = run->Frame();
             Trigger(frame, ID_OPEN_DRUG_LIST);
-            auto* a = new CTestChild(QStringLiteral("Report A"));
+            auto* a = new CTestChild(run->App(), QStringLiteral("Report A"));
             QVERIFY(run->App().CreateAndFill(a, 0, QString(), 154));
             a->setGeometry(30, 40, 360, 220);
-            auto* b = new CTestChild(QStringLiteral("Report B"));
+            auto* b = new CTestChild(run->App(), QStringLiteral("Report B"));
             QVERIFY(run->App().CreateAndFill(b, 0, QString(), 154));
             b->setGeometry(420, 60, 300, 250);
             if (run->App().HasChildKind(kFrameDrugInfo) && run->App().Database()) {
@@ -294,7 +294,7 @@ private Q_SLOTS:
         {
             auto run = Started(ini);
             QVERIFY(run);
-            auto* big = new CTestChild(QStringLiteral("Big"));
+            auto* big = new CTestChild(run->App(), QStringLiteral("Big"));
             QVERIFY(run->App().CreateAndFill(big, 0, QString(), 154));
             big->showMaximized();
             Settle();
@@ -325,8 +325,8 @@ private Q_SLOTS:
             QVERIFY(run);
             run->store->WriteProfileInt(s::kOptions, s::kSave, 0);
             run->shell->Options().ReadOptionsAndColours();
-            QVERIFY(run->App().CreateAndFill(new CTestChild(QStringLiteral("Gone")), 0, QString(),
-                                             154));
+            QVERIFY(run->App().CreateAndFill(new CTestChild(run->App(), QStringLiteral("Gone")), 0,
+                                             QString(), 154));
             Quit(run);
         }
         auto run = Started(ini);
@@ -351,7 +351,7 @@ private Q_SLOTS:
             int* discards = nullptr;
         };
         int discards = 0;
-        auto* child = new CDiscarding(QStringLiteral("Kept nothing"));
+        auto* child = new CDiscarding(run->App(), QStringLiteral("Kept nothing"));
         child->discards = &discards;
         QVERIFY(run->App().CreateAndFill(child, 0, QString(), 154));
         run->shell->Exit();
@@ -366,16 +366,16 @@ private Q_SLOTS:
         {
             auto run = Started(ini);
             QVERIFY(run);
-            QVERIFY(run->App().CreateAndFill(new CTestChild(QStringLiteral("First")), 0, QString(),
-                                             154));
-            QVERIFY(run->App().CreateAndFill(new CTestChild(QStringLiteral("Second")), 0, QString(),
-                                             154));
+            QVERIFY(run->App().CreateAndFill(new CTestChild(run->App(), QStringLiteral("First")), 0,
+                                             QString(), 154));
+            QVERIFY(run->App().CreateAndFill(new CTestChild(run->App(), QStringLiteral("Second")),
+                                             0, QString(), 154));
             Quit(run);
         }
         auto run = MakeShell(ini, StagedLayout(UserFolder()));
         int made = 0;
-        run->App().RegisterChildKind(kFrameCheckerReport, [&made](const SChildRequest&) {
-            auto* child = new CTestChild();
+        run->App().RegisterChildKind(kFrameCheckerReport, [&made, &run](const SChildRequest&) {
+            auto* child = new CTestChild(run->App());
             child->failInitialUpdate = ++made == 1; // the oldest, restored first: "First"
             return child;
         });
@@ -645,9 +645,9 @@ private Q_SLOTS:
             void OnListFontChanged(bool big) override { fonts << big; }
             QList<bool> fonts;
         };
-        auto* first = new CFontChild(QStringLiteral("First & best"));
+        auto* first = new CFontChild(run->App(), QStringLiteral("First & best"));
         QVERIFY(run->App().CreateAndFill(first, 0, QString(), 154));
-        auto* second = new CFontChild(QStringLiteral("Second"));
+        auto* second = new CFontChild(run->App(), QStringLiteral("Second"));
         QVERIFY(run->App().CreateAndFill(second, 0, QString(), 154));
         QMenu* window = nullptr;
         for (QAction* action : frame->menuBar()->actions()) {
@@ -695,14 +695,30 @@ private Q_SLOTS:
         Settle();
         QVERIFY(!run->App().SearchAvailable());
 
-        // A drug item for a title already open only brings that window forward.
+        // A drug item for a drug already open with the same search words only brings that window
+        // forward, whatever its title; a window of another kind with that title is no match.
         DrugItem item;
         item.drug = 1;
         item.title = "Second";
         frame->PostOpenDrugInformation(item);
         Settle();
-        QCOMPARE(frame->ActiveChild(), second);
-        QCOMPARE(run->Titles().size(), 3);
+        CCommonFrame* info = frame->ActiveChild();
+        QVERIFY(info && info != second && info->Kind() == kFrameDrugInfo);
+        QCOMPARE(run->Titles().size(), 4);
+        second->ActivateChild();
+        Settle();
+        item.title = "Another caption";
+        frame->PostOpenDrugInformation(item);
+        Settle();
+        QCOMPARE(frame->ActiveChild(), info);
+        QCOMPARE(run->Titles().size(), 4);
+        // The same drug found by a search is another window.
+        item.search = "heart";
+        item.sections = "1";
+        frame->PostOpenDrugInformation(item);
+        Settle();
+        QVERIFY(frame->ActiveChild() != info);
+        QCOMPARE(run->Titles().size(), 5);
         Quit(run);
     }
 

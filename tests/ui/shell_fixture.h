@@ -5,10 +5,10 @@
 #include "app/install_layout.h"
 #include "app/install_settings.h"
 #include "app/ui/app_shell.h"
-#include "app/ui/common_frame.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
 #include "app/ui/qt_settings_store.h"
+#include "base/ui/common_frame.h"
 #include "support/core/recording_prompts.h"
 
 #include <QDir>
@@ -24,8 +24,9 @@ namespace qla::test {
 // "DOCUMENT"n section and counts the commands it is given.
 class CTestChild : public CCommonFrame {
 public:
-    explicit CTestChild(const QString& title = QString(), int kind = kFrameCheckerReport)
-        : CCommonFrame(kind) {
+    explicit CTestChild(CAppServices& app, const QString& title = QString(),
+                        int kind = kFrameCheckerReport)
+        : CCommonFrame(&app, kind) {
         SetTitle(title);
         auto* label = new QLabel(title.isEmpty() ? QStringLiteral("(restored)") : title);
         label->setAlignment(Qt::AlignCenter);
@@ -36,7 +37,7 @@ public:
 
     bool RestoreState(int n) override {
         if (n > 0) {
-            CSettingsStore& store = CQlaApp::Instance()->Store();
+            CSettingsStore& store = Services()->Store();
             std::string section = "DOCUMENT" + std::to_string(n);
             SetTitle(QString::fromStdString(store.GetProfileString(section, "ICTitle", "")));
             store.WriteProfileString(section, "ICTitle", std::nullopt);
@@ -48,8 +49,8 @@ public:
         if (!CCommonFrame::SaveState(n)) {
             return false;
         }
-        CQlaApp::Instance()->Store().WriteProfileString("DOCUMENT" + std::to_string(n), "ICTitle",
-                                                        Title().toStdString());
+        Services()->Store().WriteProfileString("DOCUMENT" + std::to_string(n), "ICTitle",
+                                               Title().toStdString());
         return true;
     }
     bool InitialUpdate() override { return !failInitialUpdate; }
@@ -92,7 +93,8 @@ inline SInstallLayout StagedLayout(const QString& userFolder) {
 }
 
 // A shell over iniFile, with what the first start of an installed program writes. Test
-// children (kind 4) are registered after the program's own kinds.
+// children stand in for the interactions report (kind 4) only while the program has no window of
+// that kind: a real report window is never shadowed.
 inline std::unique_ptr<SShellRun> MakeShell(const QString& iniFile, const SInstallLayout& layout) {
     auto run = std::make_unique<SShellRun>();
     run->store = std::make_unique<CQtSettingsStore>(iniFile);
@@ -100,8 +102,11 @@ inline std::unique_ptr<SShellRun> MakeShell(const QString& iniFile, const SInsta
     run->shell = std::make_unique<CAppShell>(*run->store, run->prompts, layout, 0);
     run->shell->SetFixedSizeForPictures(true);
     InstallChildKinds(run->shell->App());
-    run->shell->App().RegisterChildKind(kFrameCheckerReport,
-                                        [](const SChildRequest&) { return new CTestChild(); });
+    CQlaApp& app = run->shell->App();
+    if (!app.HasChildKind(kFrameCheckerReport)) {
+        app.RegisterChildKind(kFrameCheckerReport,
+                              [&app](const SChildRequest&) { return new CTestChild(app); });
+    }
     return run;
 }
 

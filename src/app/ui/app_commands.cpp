@@ -1,9 +1,7 @@
 // The commands the main frame and the application answer themselves, registered once the main
-// window exists. Commands of windows that are not part of this build have no handler and stay
-// disabled.
+// window exists. Commands that open a window kind are enabled only while that kind has a maker.
 #include "app/dictionary_link.h"
 #include "app/ui/app_shell.h"
-#include "app/ui/common_frame.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
@@ -11,7 +9,9 @@
 #include "base/drug_item.h"
 #include "base/settings_keys.h"
 #include "base/string_table.h"
+#include "base/ui/common_frame.h"
 #include "data/drug_database.h"
+#include "druginfo/ui/info_window_kinds.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
 #include "lists/ui/file_dlg.h"
@@ -20,6 +20,7 @@
 #include "userdata/topic_history.h"
 
 #if __has_include("druginfo/ui/info_window_kinds.h")
+#include "base/ui/qt_text.h"
 #include "druginfo/ui/info_window_kinds.h"
 #define QLA_HAVE_INFO_LISTS 1
 #endif
@@ -58,10 +59,6 @@ constexpr int kMsgOnlySrl = 61219;
 constexpr int kMsgHelpFailed = 61703;
 constexpr int kDictionaryDialog = 439;
 constexpr const char* kProgramHelp = "quellora.html";
-
-QString Latin(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 CCommonFrame* Active(CMainFrame* frame) {
     return frame ? frame->ActiveChild() : nullptr;
@@ -113,10 +110,10 @@ void CAppShell::RegisterCommands() {
             return m_app->chooseFile(title, folder, name);
         }
         return OverActiveChild(frame, [&] {
-            QString filterText = QString::fromLatin1(LoadStringOr(filterId, filter).c_str())
-                                     .section(QLatin1Char('|'), 0, 0);
-            FileDlg dialog(true, QString::fromLatin1(LoadStringOr(extensionId, extension).c_str()),
-                           name, filterText, frame, false);
+            QString filterText =
+                TextToQString(LoadStringOr(filterId, filter)).section(QLatin1Char('|'), 0, 0);
+            FileDlg dialog(true, TextToQString(LoadStringOr(extensionId, extension)), name,
+                           filterText, frame, false);
             dialog.setWindowTitle(title);
             dialog.setDirectory(folder);
             dialog.setFileMode(QFileDialog::ExistingFile);
@@ -179,7 +176,7 @@ void CAppShell::RegisterCommands() {
             return;
         }
         QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
-        if (m_prompts.ShowText(question.toLocal8Bit().toStdString(), PromptButtons::YesNo,
+        if (m_prompts.ShowText(QStringToText(question), PromptButtons::YesNo,
                                PromptIcon::Question) != PromptAnswer::Yes) {
             return;
         }
@@ -207,7 +204,7 @@ void CAppShell::RegisterCommands() {
             return;
         }
         QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
-        if (m_prompts.ShowText(question.toLocal8Bit().toStdString(), PromptButtons::YesNo,
+        if (m_prompts.ShowText(QStringToText(question), PromptButtons::YesNo,
                                PromptIcon::Question) != PromptAnswer::Yes) {
             return;
         }
@@ -278,7 +275,6 @@ void CAppShell::RegisterCommands() {
     });
 
     // Options: the three lists of the drug information windows' owner.
-#ifdef QLA_HAVE_INFO_LISTS
     auto openChosen = [frame](std::optional<DrugItem> item) {
         if (item) {
             frame->OpenDrugInformation(*item);
@@ -302,7 +298,6 @@ void CAppShell::RegisterCommands() {
             openChosen(OverActiveChild(frame, [&] { return RunTopicHistory(*app, frame); }));
         },
         [app] { return app->HasChildKind(kFrameDrugInfo) && !app->TopicHistory().IsEmpty(); });
-#endif
 
     // Help
     auto context = [this](int id) {
@@ -379,8 +374,7 @@ void CAppShell::RunAddTo() {
         m_app->SetCurrentDrug(drug);
         QString name;
         if (m_database) {
-            name =
-                QString::fromLatin1(m_database->FormatDrugLabel(tree_entry::Number(drug)).c_str());
+            name = TextToQString(m_database->FormatDrugLabel(tree_entry::Number(drug)));
         }
         QString prompt = QStringLiteral("Add \"%1\"").arg(name);
         if (child->Kind() == kFrameDrugList && child->IsMyDrugsList()) {
@@ -472,7 +466,7 @@ void CAppShell::RunMyDrugsChoice() {
 void CAppShell::RunDictionary() {
     CMainFrame* frame = m_frame.get();
     if (auto file = FindDictionaryHelpFile(m_store)) {
-        QFileInfo info(QString::fromLocal8Bit(file->c_str()));
+        QFileInfo info(SystemToQString(*file));
         if (!OpenDictionary(info.absoluteFilePath())) {
             m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
         }
@@ -536,7 +530,7 @@ void CAppShell::RunDictionary() {
             QFile::copy(chosen, target);
         }
         m_store.WriteProfileString(s::kPaths, s::kDictionary,
-                                   QDir::cleanPath(folder).toLocal8Bit().toStdString());
+                                   QStringToSystem(QDir::cleanPath(folder)));
         frame->RebuildToolbar();
         if (!OpenDictionary(target)) {
             m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);

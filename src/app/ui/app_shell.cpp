@@ -1,11 +1,12 @@
 #include "app/ui/app_shell.h"
 
-#include "app/ui/common_frame.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
 #include "base/command_table.h"
 #include "base/settings_keys.h"
+#include "base/ui/common_frame.h"
+#include "base/ui/qt_text.h"
 #include "data/drug_database.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
@@ -49,7 +50,7 @@ CAppShell::~CAppShell() {
 bool CAppShell::Start(const QStringList& files, int startShow) {
     std::vector<std::string> names;
     for (const QString& file : files) {
-        names.push_back(file.toLocal8Bit().toStdString());
+        names.push_back(QStringToSystem(file));
     }
     return m_sequence.InitInstance(startShow, names);
 }
@@ -63,7 +64,7 @@ int CAppShell::Exit() {
 }
 
 QString CAppShell::HelpFolder() const {
-    return QString::fromLocal8Bit(m_layout.help.c_str());
+    return SystemToQString(m_layout.help);
 }
 
 CHelpWindow& CAppShell::Help() {
@@ -122,7 +123,7 @@ void CAppShell::RestoreDesktop() {
 }
 
 void CAppShell::OpenDocumentFile(const std::string& path) {
-    m_app->OpenDocumentFile(QString::fromLocal8Bit(path.c_str()));
+    m_app->OpenDocumentFile(SystemToQString(path));
 }
 
 void CAppShell::AcceptDroppedFiles() {

@@ -11,6 +11,7 @@
 #include "app/ui/ui_resources.h"
 #include "base/app_options.h"
 #include "base/settings_keys.h"
+#include "base/ui/qt_text.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,12 +65,13 @@ int main(int argc, char** argv) {
 
     qla::CQtSettingsStore store;
     qla::WriteMissingInstallSettings(
-        store, qla::InstallLayoutFor(QApplication::applicationFilePath().toStdString()));
+        store, qla::InstallLayoutFor(qla::QStringToSystem(QApplication::applicationFilePath())));
 
     qla::CQtUserPrompts prompts;
-    qla::CAppShell shell(store, prompts,
-                         qla::InstallLayoutFor(QApplication::applicationFilePath().toStdString()),
-                         WindowTextColour());
+    qla::CAppShell shell(
+        store, prompts,
+        qla::InstallLayoutFor(qla::QStringToSystem(QApplication::applicationFilePath())),
+        WindowTextColour());
     qla::InstallChildKinds(shell.App());
     const bool takeScreenshot = parser.isSet(screenshot);
     shell.SetFixedSizeForPictures(takeScreenshot);

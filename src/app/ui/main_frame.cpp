@@ -1,8 +1,8 @@
 #include "app/ui/main_frame.h"
 
-#include "app/ui/common_frame.h"
 #include "app/ui/qla_app.h"
 #include "app/ui/ui_resources.h"
+#include "base/ui/common_frame.h"
 
 #include "app/dictionary_link.h"
 #include "app/frame_messages.h"
@@ -11,6 +11,7 @@
 #include "base/drug_item.h"
 #include "base/settings_keys.h"
 #include "base/string_table.h"
+#include "base/ui/qt_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,10 +46,6 @@ namespace {
 constexpr int kMsgCannotOpenWindow = 154;
 constexpr int kMsgCannotOpenList = 155;
 
-QString Text(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString IconFile(int id) {
     switch (id) {
     case ID_OPEN_DRUG_LIST:
@@ -78,13 +75,13 @@ QString IconFile(int id) {
 
 // A command's string-table entry holds its status-bar prompt, a line feed and its tooltip.
 void SetPromptAndTip(QAction* action, const SCommand& command) {
-    QString plain = Text(StripMnemonic(command.text));
+    QString plain = TextToQString(StripMnemonic(command.text));
     auto entry = LoadString(command.id);
     if (!entry) {
         action->setToolTip(plain);
         return;
     }
-    QString text = Text(*entry);
+    QString text = TextToQString(*entry);
     qsizetype split = text.indexOf(QLatin1Char('\n'));
     QString prompt = split < 0 ? text : text.left(split);
     QString tip = split < 0 ? QString() : text.mid(split + 1).trimmed();
@@ -140,18 +137,18 @@ QAction* CMainFrame::Action(int id) const {
 
 void CMainFrame::BuildActions() {
     for (const auto& command : CommandTable()) {
-        auto* action = new QAction(Text(command.text), this);
+        auto* action = new QAction(TextToQString(command.text), this);
         action->setObjectName(QStringLiteral("command%1").arg(command.id));
         action->setData(command.id);
         QList<QKeySequence> keys;
         for (auto key : command.keys) {
             if (!key.empty()) {
-                keys.append(QKeySequence(Text(key), QKeySequence::PortableText));
+                keys.append(QKeySequence(TextToQString(key), QKeySequence::PortableText));
             }
         }
         action->setShortcuts(keys);
         if (!command.toolbarText.empty()) {
-            action->setIconText(Text(command.toolbarText));
+            action->setIconText(TextToQString(command.toolbarText));
         }
         QString icon = IconFile(command.id);
         if (!icon.isEmpty()) {
@@ -189,11 +186,12 @@ void CMainFrame::BuildMenus() {
         if (command.id == ID_DRUG_PICTURE && !m_multimedia) {
             continue;
         }
-        QString top = Text(command.menu);
+        QString top = TextToQString(command.menu);
         QMenu*& menu = menus[top];
         if (!menu) {
             menu = menuBar()->addMenu(top);
-            menu->setObjectName(QStringLiteral("menu") + Text(StripMnemonic(command.menu)));
+            menu->setObjectName(QStringLiteral("menu") +
+                                TextToQString(StripMnemonic(command.menu)));
             connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
             if (StripMnemonic(command.menu) == "Window") {
                 m_windowMenu = menu;
@@ -202,14 +200,15 @@ void CMainFrame::BuildMenus() {
         }
         QMenu* target = menu;
         if (!command.submenu.empty()) {
-            QString key = top + QLatin1Char('|') + Text(command.submenu);
+            QString key = top + QLatin1Char('|') + TextToQString(command.submenu);
             QMenu*& sub = menus[key];
             if (!sub) {
                 if (command.separatorBefore) {
                     menu->addSeparator();
                 }
-                sub = menu->addMenu(Text(command.submenu));
-                sub->setObjectName(QStringLiteral("menu") + Text(StripMnemonic(command.submenu)));
+                sub = menu->addMenu(TextToQString(command.submenu));
+                sub->setObjectName(QStringLiteral("menu") +
+                                   TextToQString(StripMnemonic(command.submenu)));
                 connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
             }
             target = sub;
@@ -328,8 +327,7 @@ void CMainFrame::RebuildToolbar() {
         return;
     }
     if (!m_toolBar) {
-        m_toolBar =
-            new QToolBar(QString::fromLatin1(LoadStringOr(215, "Main toolbar").c_str()), this);
+        m_toolBar = new QToolBar(TextToQString(LoadStringOr(215, "Main toolbar")), this);
         m_toolBar->setObjectName(QStringLiteral("mainToolbar"));
         m_toolBar->setIconSize(QSize(24, 24));
         addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -483,10 +481,10 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     // Opened once the drop is over, so a message box does not hold the drag source.
     QMetaObject::invokeMethod(
         this,
-        [files] {
-            if (CQlaApp* app = CQlaApp::Instance()) {
+        [this, files] {
+            if (m_app) {
                 for (const QString& file : files) {
-                    app->OpenDocumentFile(file);
+                    m_app->OpenDocumentFile(file);
                 }
             }
         },
@@ -498,7 +496,7 @@ void CMainFrame::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange) {
         return;
     }
-    CQlaApp* app = CQlaApp::Instance();
+    CQlaApp* app = m_app;
     bool active = isActiveWindow();
     if (app) {
         bool was = app->ApplicationActive();
@@ -566,8 +564,8 @@ void CMainFrame::PostSearchAvailable(bool on) {
     QMetaObject::invokeMethod(
         this,
         [this, on] {
-            if (CQlaApp* app = CQlaApp::Instance()) {
-                app->SetSearchAvailable(on);
+            if (m_app) {
+                m_app->SetSearchAvailable(on);
             }
             UpdateCommandStates();
         },
@@ -580,7 +578,7 @@ void CMainFrame::FillWindowList() {
         action->deleteLater();
     }
     m_windowList.clear();
-    CQlaApp* app = CQlaApp::Instance();
+    CQlaApp* app = m_app;
     if (!m_windowMenu || !app) {
         return;
     }
@@ -631,13 +629,13 @@ QRect CMainFrame::DefaultChildRect() const {
     return QRect(offset, offset, width, height);
 }
 
-bool CMainFrame::ActivateWindowByTitle(const QString& title) {
-    CQlaApp* app = CQlaApp::Instance();
+bool CMainFrame::ActivateWindowFor(const DrugItem& item) {
+    CQlaApp* app = m_app;
     if (!app) {
         return false;
     }
     for (CCommonFrame* frame : app->ChildFrames()) {
-        if (frame->windowTitle() == title) {
+        if (frame->Kind() == kFrameDrugInfo && frame->ShowsDrug(item)) {
             frame->ActivateChild();
             return true;
         }
@@ -646,19 +644,17 @@ bool CMainFrame::ActivateWindowByTitle(const QString& title) {
 }
 
 void CMainFrame::OpenDrugInformation(const DrugItem& item) {
-    CQlaApp* app = CQlaApp::Instance();
+    CQlaApp* app = m_app;
     if (!app) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!ActivateWindowByTitle(QString::fromLocal8Bit(item.title.c_str()))) {
-        m_pendingItem = &item;
+    if (!ActivateWindowFor(item)) {
         SChildRequest request;
         request.kind = kFrameDrugInfo;
         request.item = &item;
         CCommonFrame* made = app->MakeChild(request);
         app->CreateAndFill(made, 0, QString(), kMsgCannotOpenWindow);
-        m_pendingItem = nullptr;
     }
     QApplication::restoreOverrideCursor();
     UpdateCommandStates();
@@ -670,7 +666,7 @@ void CMainFrame::PostOpenDrugInformation(const DrugItem& item) {
 }
 
 bool CMainFrame::CloseAllChildren() {
-    CQlaApp* app = CQlaApp::Instance();
+    CQlaApp* app = m_app;
     if (!app) {
         return false;
     }
@@ -689,7 +685,7 @@ bool CMainFrame::CloseAllChildren() {
 }
 
 void CMainFrame::OpenDrugList() {
-    CQlaApp* app = CQlaApp::Instance();
+    CQlaApp* app = m_app;
     if (!app) {
         return;
     }

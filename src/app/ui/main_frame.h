@@ -20,6 +20,7 @@ class QToolBar;
 namespace qla {
 
 class CCommonFrame;
+class CQlaApp;
 struct DrugItem;
 struct SWindowPlacement;
 
@@ -63,15 +64,17 @@ public:
     // Where a new child window goes when it has no place of its own: a cascade step below the
     // last, at a size that suits the MDI area.
     QRect DefaultChildRect() const;
-    // Opens a drug information window for the item, or activates the one open under its title.
+    // The application object the frame opens windows through; null for a frame on its own.
+    void SetApp(CQlaApp* app) { m_app = app; }
+
+    // Opens a drug information window for the item, or activates the one open that shows the
+    // same drug with the same search words.
     void OpenDrugInformation(const DrugItem& item);
     // Queued form (private message 33473): the item is copied and opened once the caller's
     // event is done.
     void PostOpenDrugInformation(const DrugItem& item);
-    // The item a drug information window being made reads; null otherwise.
-    const DrugItem* PendingDrugItem() const { return m_pendingItem; }
-    // Activates the child whose caption is exactly title (restored when minimised).
-    bool ActivateWindowByTitle(const QString& title);
+    // Activates the drug information window that shows the item (restored when minimised).
+    bool ActivateWindowFor(const DrugItem& item);
     // Asks each child in list order whether it may close and closes it; true when one refused.
     bool CloseAllChildren();
     // Open Drug List: a general drug list window, at most two of them.
@@ -133,7 +136,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QHash<int, SCommandState> m_commands;
-    const DrugItem* m_pendingItem = nullptr;
+    CQlaApp* m_app = nullptr;
     std::function<bool()> m_closeHandler;
     bool m_picture = false;
     QMenu* m_windowMenu = nullptr;

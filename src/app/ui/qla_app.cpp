@@ -1,14 +1,16 @@
 #include "app/ui/qla_app.h"
 
 #include "app/desktop_model.h"
-#include "app/ui/common_frame.h"
 #include "app/ui/main_frame.h"
 #include "base/app_options.h"
 #include "base/data_paths.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/string_table.h"
+#include "base/ui/common_frame.h"
+#include "base/ui/qt_text.h"
 #include "data/drug_database.h"
+#include "druginfo/ui/info_window_kinds.h"
 #include "lists/table_file.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
@@ -21,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <cstdint>
 #include <cstring>
@@ -30,8 +33,6 @@ namespace qla {
 namespace s = settings;
 
 namespace {
-
-CQlaApp* g_app = nullptr;
 
 constexpr int kMsgMyDrugsFilter = 58;    // "My Drugs (*.QLA)|*.QLA||"
 constexpr int kMsgMyDrugsExtension = 59; // "QLA"
@@ -43,7 +44,7 @@ constexpr int kMsgCannotOpenFile = 155;
 
 // "My Drugs (*.QLA)|*.QLA||" as a file dialog filter: "My Drugs (*.QLA)".
 QString DialogFilter(int id, const char* fallback) {
-    QString text = QString::fromLatin1(LoadStringOr(id, fallback).c_str());
+    QString text = TextToQString(LoadStringOr(id, fallback));
     QStringList parts = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -84,25 +85,73 @@ CQlaApp::CQlaApp(CSettingsStore& store, CUserPrompts& prompts, CAppOptions& opti
     : QObject(parent), m_store(store), m_prompts(prompts), m_options(options),
       m_owned(std::make_unique<SOwned>()) {
     m_cursor = m_children.end();
-    g_app = this;
 }
 
 CQlaApp::~CQlaApp() {
-    // Windows still listed outlive the application object only as far as Qt's own deletion.
+    // Windows that outlive the application object (listed or not, until Qt deletes them) reach
+    // it no more.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* frame = qobject_cast<CCommonFrame*>(widget); frame && frame->Services() == this) {
+            frame->DetachServices();
+        }
+    }
     m_children.clear();
-    if (g_app == this) {
-        g_app = nullptr;
+    SetMainFrame(nullptr);
+}
+
+void CQlaApp::SetMainFrame(CMainFrame* frame) {
+    if (m_mainFrame && m_mainFrame != frame) {
+        m_mainFrame->SetApp(nullptr);
+    }
+    m_mainFrame = frame;
+    if (frame) {
+        frame->SetApp(this);
     }
 }
 
-CQlaApp* CQlaApp::Instance() {
-    return g_app;
+QMdiArea* CQlaApp::MdiArea() {
+    return m_mainFrame ? m_mainFrame->MdiArea() : nullptr;
+}
+
+QRect CQlaApp::DefaultChildRect() const {
+    return m_mainFrame ? m_mainFrame->DefaultChildRect() : QRect();
+}
+
+void CQlaApp::UpdateCommandStates() {
+    if (m_mainFrame) {
+        m_mainFrame->UpdateCommandStates();
+    }
+}
+
+QAction* CQlaApp::FrameAction(int id) {
+    return m_mainFrame ? m_mainFrame->Action(id) : nullptr;
+}
+
+void CQlaApp::ShowStatusText(const QString& text) {
+    if (!m_mainFrame) {
+        return;
+    }
+    if (text.isEmpty()) {
+        m_mainFrame->statusBar()->clearMessage();
+    } else {
+        m_mainFrame->statusBar()->showMessage(text);
+    }
+}
+
+void CQlaApp::PostOpenDrugInformation(const DrugItem& item) {
+    if (m_mainFrame) {
+        m_mainFrame->PostOpenDrugInformation(item);
+    }
+}
+
+bool CQlaApp::EditNote(std::uint16_t drugNumber, QWidget* parent) {
+    return RunNoteDialog(*this, drugNumber, parent);
 }
 
 QString CQlaApp::UserDataFolder() const {
     std::string folder = m_store.GetProfileString(
         s::kPaths, s::kUserData, m_paths ? m_paths->Defaults().userData : std::string());
-    QString text = QString::fromLocal8Bit(folder.c_str());
+    QString text = SystemToQString(folder);
     while (text.size() > 1 && text.endsWith(QLatin1Char('/'))) {
         text.chop(1);
     }
@@ -263,7 +312,7 @@ void CQlaApp::OpenDocumentFile(const QString& path) {
             return;
         }
     }
-    if (IsTableFile(path.toLocal8Bit().toStdString())) {
+    if (IsTableFile(QStringToSystem(path))) {
         OpenMyDrugs(path, false);
         return;
     }
@@ -291,10 +340,10 @@ CQlaApp::CreateResult CQlaApp::TryCreateAndFill(CCommonFrame* frame, int index,
         delete guard.data();
         return quiet ? CreateResult::FailedQuietly : CreateResult::Failed;
     }
-    frame->m_initialising = true;
+    frame->SetInitialising(true);
     bool filled = frame->InitialUpdate();
     if (guard) {
-        frame->m_initialising = false;
+        frame->SetInitialising(false);
         // Content put in by InitialUpdate is shown by the MDI area only later, and showing it
         // activates its window: that would pull an older window over newer ones. Shown now,
         // while this window is the newest anyway.
@@ -354,7 +403,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         }
         return 1;
     }
-    if (!IsTableFile(path.toLocal8Bit().toStdString())) {
+    if (!IsTableFile(QStringToSystem(path))) {
         m_prompts.ShowMessage(kMsgInvalidList, PromptButtons::Ok, PromptIcon::Stop);
         return 1;
     }
@@ -466,7 +515,7 @@ void CQlaApp::ShowStartupErrorText(const QString& text, PromptIcon icon) {
     if (closeSplash) {
         closeSplash();
     }
-    m_prompts.ShowText(text.toLocal8Bit().toStdString(), PromptButtons::Ok, icon);
+    m_prompts.ShowText(QStringToText(text), PromptButtons::Ok, icon);
 }
 
 } // namespace qla

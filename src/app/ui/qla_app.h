@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/frame_kind.h"
 #include "base/drug_item.h"
+#include "base/frame_kind.h"
+#include "base/ui/app_services.h"
+#include "base/ui/window_kinds.h"
 #include "base/user_prompts.h"
 
 #include <QHash>
@@ -27,66 +29,55 @@ class CSettingsStore;
 class CTopicHistory;
 class CUserStore;
 
-// What an opener asks of a window kind's maker.
-struct SChildRequest {
-    int kind = kFrameNone;
-    // Drug list windows: a My Drugs list rather than the general drug list; a new, unnamed My
-    // Drugs list that InitialUpdate names; the list file; whether that file lies outside the
-    // user-data folder.
-    bool myDrugs = false;
-    bool newMyDrugs = false;
-    QString path;
-    bool outsideUserFolder = false;
-    // Drug information windows opened from a list: the drug to show (also the main frame's
-    // pending item while the window is made). Null when restored from the desktop.
-    const DrugItem* item = nullptr;
-};
-
-// Makes the (not yet created) window object of one kind; null when it cannot.
-using ChildMaker = std::function<CCommonFrame*(const SChildRequest&)>;
-
 // The application object: what the program keeps for its whole run (settings, options,
 // database, user store, notes index, topic history, bookmarks), the child-window list, the
-// window makers by kind, and the opening of files and windows. There is one; Instance() finds it.
-class CQlaApp : public QObject {
+// window makers by kind, and the opening of files and windows. Windows reach it through the
+// services they are given.
+class CQlaApp : public QObject, public CAppServices, public CWindowKinds {
     Q_OBJECT
 public:
     CQlaApp(CSettingsStore& store, CUserPrompts& prompts, CAppOptions& options,
             QObject* parent = nullptr);
     ~CQlaApp() override;
 
-    static CQlaApp* Instance();
-
-    CSettingsStore& Store() { return m_store; }
-    CUserPrompts& Prompts() { return m_prompts; }
-    CAppOptions& Options() { return m_options; }
+    CSettingsStore& Store() override { return m_store; }
+    CUserPrompts& Prompts() override { return m_prompts; }
+    CAppOptions& Options() override { return m_options; }
     // The data folders; null until start-up has set them.
-    CDataPaths* Paths() { return m_paths; }
+    CDataPaths* Paths() override { return m_paths; }
     void SetPaths(CDataPaths* paths) { m_paths = paths; }
-    // The user-data folder ("PATHS"/"user_data") with no trailing '/'.
-    QString UserDataFolder() const;
+    QString UserDataFolder() const override;
 
     // The drug database, open from start-up to exit; null before it opened.
-    CDrugDatabase* Database() { return m_database; }
+    CDrugDatabase* Database() override { return m_database; }
     void SetDatabase(CDrugDatabase* database);
-    CUserStore& UserStore();
-    CNotesIndex& NotesIndex();
-    CTopicHistory& TopicHistory();
+    CUserStore& UserStore() override;
+    CNotesIndex& NotesIndex() override;
+    CTopicHistory& TopicHistory() override;
     // The bookmark list over the database's bookmarks (its own list while there is none).
-    CBookmarkList& Bookmarks();
+    CBookmarkList& Bookmarks() override;
 
     CMainFrame* MainFrame() { return m_mainFrame; }
-    void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+    void SetMainFrame(CMainFrame* frame);
+
+    // CAppServices: the main window's part, answered while there is one.
+    QMdiArea* MdiArea() override;
+    QRect DefaultChildRect() const override;
+    void UpdateCommandStates() override;
+    QAction* FrameAction(int id) override;
+    void ShowStatusText(const QString& text) override;
+    void PostOpenDrugInformation(const DrugItem& item) override;
+    bool EditNote(std::uint16_t drugNumber, QWidget* parent) override;
 
     // Window makers by kind. Each window's owner registers its kind once at start
     // (InstallChildKinds); without a maker, the kind's windows cannot be opened.
-    void RegisterChildKind(int kind, ChildMaker make);
-    bool HasChildKind(int kind) const { return m_makers.contains(kind); }
+    void RegisterChildKind(int kind, ChildMaker make) override;
+    bool HasChildKind(int kind) const override { return m_makers.contains(kind); }
     CCommonFrame* MakeChild(const SChildRequest& request) const;
 
     // The child-window list, newest first.
-    void RegisterChildFrame(CCommonFrame* frame);
-    void UnregisterChildFrame(CCommonFrame* frame);
+    void RegisterChildFrame(CCommonFrame* frame) override;
+    void UnregisterChildFrame(CCommonFrame* frame) override;
     const std::list<CCommonFrame*>& ChildFrames() const { return m_children; }
     CCommonFrame* GetFirstChildFrame();
     CCommonFrame* GetNextChildFrame();
@@ -100,15 +91,15 @@ public:
     void ResetDesktopCounter() { m_desktopCounter = 1; }
     // SaveState(counter) and "DESKTOP"/"count" = counter for a window going while the desktop
     // is saved; DiscardState() otherwise.
-    void SaveOrDiscardChild(CCommonFrame& frame);
+    void SaveOrDiscardChild(CCommonFrame& frame) override;
     bool DesktopSaved() const { return m_desktopSaved; }
     void SetDesktopSaved(bool on) { m_desktopSaved = on; }
 
-    bool ApplicationActive() const { return m_active; }
+    bool ApplicationActive() const override { return m_active; }
     void SetApplicationActive(bool on) { m_active = on; }
     // The drug last selected in a window, passed on by Add To and the checker.
     std::uint32_t CurrentDrug() const { return m_currentDrug; }
-    void SetCurrentDrug(std::uint32_t drug) { m_currentDrug = drug; }
+    void SetCurrentDrug(std::uint32_t drug) override { m_currentDrug = drug; }
     bool CheckerOpen() const { return m_checkerOpen; }
     void SetCheckerOpen(bool on) { m_checkerOpen = on; }
     bool SearchAvailable() const { return m_searchAvailable; }
@@ -119,8 +110,8 @@ public:
     void BroadcastColoursOrFontsChanged();
     void BroadcastTooltipsChanged(bool on);
     void BroadcastListFontChanged(bool big);
-    void BroadcastBookmarksChanged();
-    void BroadcastNotesChanged();
+    void BroadcastBookmarksChanged() override;
+    void BroadcastNotesChanged() override;
 
     // Opening windows and files.
     // A saved My Drugs list or search results, by its path; an open window that shows it is
@@ -141,7 +132,7 @@ public:
     // window could not open.
     int OpenSearchResults(const QString& path);
     // The window that shows this file (My Drugs lists and search results), or null.
-    CCommonFrame* FindWindowForFile(const QString& path, int kind) const;
+    CCommonFrame* FindWindowForFile(const QString& path, int kind) const override;
     // Both forms of a path that name the same file compare equal, whatever their case.
     static bool SameFile(const QString& a, const QString& b);
 
@@ -195,7 +186,7 @@ private:
     std::uint32_t m_currentDrug = kNoCurrentDrug;
 };
 
-// Registers the makers of every window kind the program has.
+// Registers the makers of every window kind the program has, from the list in child_kinds.cpp.
 void InstallChildKinds(CQlaApp& app);
 
 } // namespace qla

@@ -1,6 +1,7 @@
 #include "app/ui/qt_settings_store.h"
 
 #include "base/profile_number.h"
+#include "base/ui/qt_text.h"
 
 #include <QStringList>
 
@@ -14,12 +15,13 @@ CQtSettingsStore::CQtSettingsStore(const QString& iniFile)
     : m_settings(iniFile, QSettings::IniFormat) {}
 
 QString CQtSettingsStore::ToQString(std::string_view bytes) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return TextToQString(bytes);
 }
 
 std::string CQtSettingsStore::FromQString(const QString& text) {
-    QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Settings written by earlier versions hold a byte 0x80-0x9F as the control character of
+    // the same number: it reads back as that byte.
+    return StoredQStringToText(text);
 }
 
 QString CQtSettingsStore::KeyPath(std::string_view section, std::string_view key) {

@@ -1,6 +1,7 @@
 #include "app/ui/qt_user_prompts.h"
 
 #include "base/string_table.h"
+#include "base/ui/qt_text.h"
 
 #include <QApplication>
 
@@ -75,8 +76,7 @@ PromptAnswer CQtUserPrompts::ShowMessage(int stringId, PromptButtons buttons, Pr
 PromptAnswer CQtUserPrompts::ShowText(std::string_view text, PromptButtons buttons,
                                       PromptIcon icon) {
     QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
-    QMessageBox box(IconOf(icon), QStringLiteral("Quellora 4.5"),
-                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+    QMessageBox box(IconOf(icon), QStringLiteral("Quellora 4.5"), TextToQString(text),
                     ButtonsOf(buttons), parent);
     box.setObjectName(QStringLiteral("qlaMessageBox"));
     box.setTextFormat(Qt::PlainText);

@@ -1,5 +1,6 @@
 #include "druginfo/ui/annotation_list_dialogs.h"
 
+#include "base/ui/qt_text.h"
 #include "userdata/annotation_commands.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/topic_history.h"
@@ -10,19 +11,13 @@
 
 namespace qla {
 
-namespace {
-
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 CNotesListDialog::CNotesListDialog(const CNotesIndex& notes, QWidget* parent)
     : CPickDrugDialog(tr("List of Notes"), parent), m_notes(notes) {
     QStringList rows;
     for (size_t i = 0; i < notes.Count(); ++i) {
-        rows << Latin1(notes.GetLabel(i));
+        rows << TextToQString(notes.GetLabel(i));
     }
     SetRows(rows);
 }
@@ -48,7 +43,7 @@ CBookmarksListDialog::CBookmarksListDialog(CBookmarkList& bookmarks, CAnnotation
 void CBookmarksListDialog::Fill(int select) {
     QStringList rows;
     for (size_t i = 0; i < m_bookmarks.Count(); ++i) {
-        rows << Latin1(m_bookmarks.GetBookmarkLabel(i, m_labels));
+        rows << TextToQString(m_bookmarks.GetBookmarkLabel(i, m_labels));
     }
     SetRows(rows, select);
     m_remove->setEnabled(List()->currentRow() >= 0);
@@ -77,7 +72,7 @@ CTopicHistoryDialog::CTopicHistoryDialog(const CTopicHistory& history, QWidget* 
     : CPickDrugDialog(tr("Topic History"), parent), m_history(history) {
     QStringList rows;
     for (size_t i = 0; i < history.Count(); ++i) {
-        rows << Latin1(history.GetHistoryTitle(i));
+        rows << TextToQString(history.GetHistoryTitle(i));
     }
     // The newest topic is the likeliest one to go back to.
     SetRows(rows, static_cast<int>(rows.size()) - 1);

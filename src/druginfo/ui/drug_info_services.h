@@ -7,6 +7,7 @@
 namespace qla {
 
 class CAnnotationListener;
+class CAppServices;
 class CBookmarkList;
 class CDrugDatabase;
 class CFontSet;
@@ -23,6 +24,8 @@ struct SDrugRequest;
 // window without a store neither loads nor saves annotations, one without a database shows no
 // text.
 struct SDrugInfoServices {
+    // The running program the windows belong to; null for a window on its own.
+    CAppServices* app = nullptr;
     CDrugDatabase* database = nullptr;
     CUserStore* store = nullptr;
     CNotesIndex* notes = nullptr;

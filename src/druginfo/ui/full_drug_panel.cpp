@@ -3,6 +3,7 @@
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/string_table.h"
+#include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
 #include "data/drug_database.h"
 #include "druginfo/ui/format_full_drug_view.h"
@@ -36,12 +37,8 @@ constexpr int kAddTo = 32984;
 constexpr uint16_t kHighlightBits = 0x40 | 0x1000;
 constexpr uint16_t kHighlightBackBit = 0x40;
 
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QString StringOr(int id, const char* fallback) {
-    return Latin1(LoadStringOr(id, fallback));
+    return TextToQString(LoadStringOr(id, fallback));
 }
 
 int SectionOfButton(int id) {
@@ -218,7 +215,8 @@ bool CFullDrugPanel::Open(const SDrugRequest& request) {
         return false;
     }
     m_request = request;
-    m_title = request.title.empty() ? QString::fromLatin1(kDefaultTitle) : Latin1(request.title);
+    m_title =
+        request.title.empty() ? QString::fromLatin1(kDefaultTitle) : TextToQString(request.title);
     setWindowTitle(m_title);
     Q_EMIT titleChanged(m_title);
     if (m_services.history) {

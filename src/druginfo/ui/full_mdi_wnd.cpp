@@ -1,7 +1,7 @@
 #include "druginfo/ui/full_mdi_wnd.h"
 
-#include "app/ui/main_frame.h"
-#include "app/ui/qla_app.h"
+#include "base/ui/app_services.h"
+#include "base/ui/qt_text.h"
 #include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
@@ -13,10 +13,6 @@ namespace qla {
 
 namespace {
 
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 SDrugRequest RequestOf(const DrugItem& item) {
     return {item.drug, item.title, item.search, item.sections};
 }
@@ -24,7 +20,7 @@ SDrugRequest RequestOf(const DrugItem& item) {
 } // namespace
 
 CFullMDIWnd::CFullMDIWnd(SDrugInfoServices& services, const DrugItem* item, QWidget* parent)
-    : CCommonFrame(kFrameDrugInfo, parent), m_services(services) {
+    : CCommonFrame(services.app, kFrameDrugInfo, parent), m_services(services) {
     if (item) {
         m_item = *item;
     }
@@ -32,8 +28,7 @@ CFullMDIWnd::CFullMDIWnd(SDrugInfoServices& services, const DrugItem* item, QWid
     m_panel = new CFullDrugPanel(services, this);
     setWidget(m_panel);
     // The main menu carries the window's keys; the frame routes them here.
-    CQlaApp* app = CQlaApp::Instance();
-    m_panel->SetOwnShortcuts(!(app && app->MainFrame()));
+    m_panel->SetOwnShortcuts(!(services.app && services.app->MdiArea()));
     m_panel->TextView()->ControlWidget()->SetSkipResize([this] { return isMinimized(); });
     connect(m_panel, &CFullDrugPanel::titleChanged, this, &CCommonFrame::SetTitle);
     connect(m_panel, &CFullDrugPanel::closeRequested, this, [this] { CloseFrame(); });
@@ -53,7 +48,7 @@ bool CFullMDIWnd::RestoreState(int n) {
         return false;
     }
     SetTitle(QString::fromLatin1(CFullDrugPanel::kDefaultTitle));
-    CQlaApp* app = CQlaApp::Instance();
+    CAppServices* app = Services();
     if (n > 0) {
         if (!app) {
             return false;
@@ -64,22 +59,17 @@ bool CFullMDIWnd::RestoreState(int n) {
         }
         m_item = DrugItem{request->drug, request->title, request->search, request->sections};
     } else if (!m_item) {
-        const DrugItem* pending =
-            app && app->MainFrame() ? app->MainFrame()->PendingDrugItem() : nullptr;
-        if (!pending) {
-            return false;
-        }
-        m_item = *pending;
+        return false;
     }
     if (!m_item->title.empty()) {
-        SetTitle(Latin1(m_item->title));
+        SetTitle(TextToQString(m_item->title));
     }
     return m_item->drug != 0;
 }
 
 bool CFullMDIWnd::SaveState(int n) {
     bool ok = CCommonFrame::SaveState(n);
-    CQlaApp* app = CQlaApp::Instance();
+    CAppServices* app = Services();
     return ok && app && m_panel->WriteState(app->Store(), n);
 }
 
@@ -99,6 +89,11 @@ void CFullMDIWnd::RefreshNotes() {
     m_panel->RefreshIndicators();
 }
 
+bool CFullMDIWnd::ShowsDrug(const DrugItem& item) const {
+    const SDrugRequest& shown = m_panel->Request();
+    return DrugNumberOf(shown.drug) == DrugNumberOf(item.drug) && shown.search == item.search;
+}
+
 std::uint32_t CFullMDIWnd::GetCurrentDrug() const {
     return m_panel->DrugIdentifier();
 }
@@ -108,7 +103,7 @@ void CFullMDIWnd::RestoreFocus() {
 }
 
 void CFullMDIWnd::OnColoursOrFontsChanged() {
-    if (CQlaApp* app = CQlaApp::Instance()) {
+    if (CAppServices* app = Services()) {
         ApplyDrugTextStyle(app->Store(), app->Options(), palette());
     }
     m_panel->OnColoursOrFontsChanged();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/common_frame.h"
 #include "base/drug_item.h"
+#include "base/ui/common_frame.h"
 #include "druginfo/ui/drug_info_services.h"
 
 #include <optional>
@@ -25,6 +25,7 @@ public:
     bool InitialUpdate() override;
     void RefreshBookmarks() override;
     void RefreshNotes() override;
+    bool ShowsDrug(const DrugItem& item) const override;
     std::uint32_t GetCurrentDrug() const override;
     void RestoreFocus() override;
     bool Save() override { return false; }

@@ -1,20 +1,23 @@
 #include "druginfo/ui/info_window_kinds.h"
 
-#include "app/ui/main_frame.h"
-#include "app/ui/qla_app.h"
+#include "base/ui/app_services.h"
+#include "base/ui/window_kinds.h"
 #include "data/drug_database.h"
 #include "druginfo/ui/annotation_list_dialogs.h"
 #include "druginfo/ui/drug_info_services.h"
 #include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/full_mdi_wnd.h"
+#include "druginfo/ui/note_dialog.h"
 #include "format/font_set.h"
 #include "format/format_colors.h"
 #include "userdata/annotation_commands.h"
+#include "userdata/annotation_notes.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 
 #include <memory>
 
@@ -25,16 +28,16 @@ namespace {
 // Every window hears of a change made in one of them.
 class CAppAnnotationListener : public CAnnotationListener {
 public:
-    explicit CAppAnnotationListener(CQlaApp& app) : m_app(app) {}
+    explicit CAppAnnotationListener(CAppServices& app) : m_app(app) {}
     void NotesChanged() override { m_app.BroadcastNotesChanged(); }
     void BookmarksChanged() override { m_app.BroadcastBookmarksChanged(); }
 
 private:
-    CQlaApp& m_app;
+    CAppServices& m_app;
 };
 
 struct SAppServices {
-    CQlaApp* app = nullptr;
+    CAppServices* app = nullptr;
     std::unique_ptr<CAppAnnotationListener> listener;
     SDrugInfoServices services;
 };
@@ -53,7 +56,7 @@ std::optional<DrugItem> ItemOf(const std::optional<SDrugRequest>& r) {
 
 } // namespace
 
-SDrugInfoServices& InfoServices(CQlaApp& app) {
+SDrugInfoServices& InfoServices(CAppServices& app) {
     SAppServices& h = Holder();
     if (h.app != &app) {
         h.app = &app;
@@ -73,34 +76,31 @@ SDrugInfoServices& InfoServices(CQlaApp& app) {
     s.listener = h.listener.get();
     s.colors = &FormatColors::Shared();
     s.fonts = &CFontSet::Shared();
+    s.app = &app;
     s.openDrug = [&app](const SDrugRequest& r) {
-        if (CMainFrame* frame = app.MainFrame()) {
-            frame->PostOpenDrugInformation(DrugItem{r.drug, r.title, r.search, r.sections});
-        }
+        app.PostOpenDrugInformation(DrugItem{r.drug, r.title, r.search, r.sections});
     };
     s.frameCommand = [&app](int id) {
-        if (CMainFrame* frame = app.MainFrame()) {
-            if (QAction* action = frame->Action(id); action && action->isEnabled()) {
-                action->trigger();
-            }
+        if (QAction* action = app.FrameAction(id); action && action->isEnabled()) {
+            action->trigger();
         }
     };
     return s;
 }
 
-void RegisterInfoWindowKinds(CQlaApp& app) {
-    app.RegisterChildKind(kFrameDrugInfo, [&app](const SChildRequest& request) -> CCommonFrame* {
+void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& app) {
+    kinds.RegisterChildKind(kFrameDrugInfo, [&app](const SChildRequest& request) -> CCommonFrame* {
         return new CFullMDIWnd(InfoServices(app), request.item);
     });
 }
 
-std::optional<DrugItem> RunListOfNotes(CQlaApp& app, QWidget* parent) {
+std::optional<DrugItem> RunListOfNotes(CAppServices& app, QWidget* parent) {
     CNotesListDialog dialog(app.NotesIndex(), parent);
     dialog.exec();
     return ItemOf(dialog.Chosen());
 }
 
-std::optional<DrugItem> RunListOfBookmarks(CQlaApp& app, QWidget* parent) {
+std::optional<DrugItem> RunListOfBookmarks(CAppServices& app, QWidget* parent) {
     SDrugInfoServices& s = InfoServices(app);
     CAnnotationCommands commands(app.UserStore(), app.NotesIndex(), app.Bookmarks(), app.Store(),
                                  s.listener);
@@ -113,10 +113,21 @@ std::optional<DrugItem> RunListOfBookmarks(CQlaApp& app, QWidget* parent) {
     return ItemOf(dialog.Chosen());
 }
 
-std::optional<DrugItem> RunTopicHistory(CQlaApp& app, QWidget* parent) {
+std::optional<DrugItem> RunTopicHistory(CAppServices& app, QWidget* parent) {
     CTopicHistoryDialog dialog(app.TopicHistory(), parent);
     dialog.exec();
     return ItemOf(dialog.Chosen());
+}
+
+bool RunNoteDialog(CAppServices& app, std::uint16_t drugNumber, QWidget* parent) {
+    CNoteDialog dialog(LoadNote(app.UserStore(), drugNumber), app.Prompts(), parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    CAnnotationCommands commands(app.UserStore(), app.NotesIndex(), app.Bookmarks(), app.Store());
+    commands.ApplyNote(drugNumber, dialog.Text());
+    app.BroadcastNotesChanged();
+    return true;
 }
 
 } // namespace qla

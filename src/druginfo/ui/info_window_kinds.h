@@ -2,26 +2,32 @@
 
 #include "base/drug_item.h"
 
+#include <cstdint>
 #include <optional>
 
 class QWidget;
 
 namespace qla {
 
-class CQlaApp;
+class CAppServices;
+class CWindowKinds;
 struct SDrugInfoServices;
 
-// Registers the drug information window (kind 2) with the application.
-void RegisterInfoWindowKinds(CQlaApp& app);
+// Registers the drug information window (kind 2); its windows use services.
+void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& services);
 
 // What the drug information windows use of the application, filled from it.
-SDrugInfoServices& InfoServices(CQlaApp& app);
+SDrugInfoServices& InfoServices(CAppServices& app);
 
 // The main frame's three list commands: each shows its dialog over parent and answers the drug
 // chosen, none when the user cancelled. List of Bookmarks saves and reloads the bookmarks and
 // tells every window after each removal.
-std::optional<DrugItem> RunListOfNotes(CQlaApp& app, QWidget* parent);
-std::optional<DrugItem> RunListOfBookmarks(CQlaApp& app, QWidget* parent);
-std::optional<DrugItem> RunTopicHistory(CQlaApp& app, QWidget* parent);
+std::optional<DrugItem> RunListOfNotes(CAppServices& app, QWidget* parent);
+std::optional<DrugItem> RunListOfBookmarks(CAppServices& app, QWidget* parent);
+std::optional<DrugItem> RunTopicHistory(CAppServices& app, QWidget* parent);
+
+// The note of a drug in the note dialog over parent; OK stores it and tells every window. False
+// when the user cancelled.
+bool RunNoteDialog(CAppServices& app, std::uint16_t drugNumber, QWidget* parent);
 
 } // namespace qla

@@ -1,5 +1,6 @@
 #include "druginfo/ui/note_dialog.h"
 
+#include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
 #include "userdata/annotation_notes.h"
 
@@ -20,7 +21,7 @@ constexpr int kClearConfirm = 168;
 constexpr int kTooLong = 174;
 
 QString FromStore(const std::string& text) {
-    QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString s = TextToQString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s;
 }
@@ -63,8 +64,7 @@ std::string CNoteDialog::Text() const {
     QString s = m_edit->toPlainText();
     s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // The store keeps 8-bit text; characters beyond it become '?'.
-    QByteArray bytes = s.toLatin1();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return QStringToText(s);
 }
 
 void CNoteDialog::OnTextChanged() {

@@ -1,5 +1,6 @@
 #include "format/ui/format_widget.h"
 
+#include "base/ui/qt_text.h"
 #include "druginfo/ui/section_icons.h"
 #include "format/format_drug_control.h"
 
@@ -128,7 +129,7 @@ void CFormatWidget::Wire() {
     m_control->SetDevice(&m_device);
     FontSpec windowFont;
     QFont f = font();
-    windowFont.face = f.family().toStdString();
+    windowFont.face = QStringToSystem(f.family());
     windowFont.height = -(f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).ascent());
     windowFont.weight = f.weight();
     m_control->SetWindowFont(windowFont);
@@ -205,8 +206,7 @@ void CFormatWidget::HideCaret() {
 
 void CFormatWidget::SetClipboardText(std::string_view text) {
     // The text is 8-bit as the data files hold it.
-    QGuiApplication::clipboard()->setText(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    QGuiApplication::clipboard()->setText(TextToQString(text));
 }
 
 void CFormatWidget::SetWaitCursor(bool on) {

@@ -1,4 +1,5 @@
 #include "format/ui/qt_text_device.h"
+#include "base/ui/qt_text.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -11,16 +12,10 @@
 
 namespace qla {
 
-namespace {
-
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 QFont CQtFontCache::MakeFont(const FontSpec& spec) {
-    QFont font(QString::fromStdString(spec.face));
+    QFont font(SystemToQString(spec.face));
     int height = spec.height;
     if (height < 0) {
         font.setPixelSize(-height);
@@ -78,7 +73,8 @@ std::unique_ptr<CQtFontCache::Entry> CQtFontCache::Make(const FontSpec& spec,
     entry->metrics.emplace(entry->font, device);
     const QFontMetrics& m = *entry->metrics;
     for (int c = 0; c < 256; ++c) {
-        entry->advances[c] = m.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        entry->advances[c] =
+            m.horizontalAdvance(TextToQString(std::string(1, static_cast<char>(c))));
     }
     entry->height = m.height();
     entry->ascent = m.ascent();
@@ -153,7 +149,7 @@ void CQtTextDevice::DrawText(int x, int y, std::string_view text, TextAlign alig
         m_textColor = color;
     }
     int baseline = align == TextAlign::Baseline ? y : y + m_current->ascent;
-    QString s = Latin1(text);
+    QString s = TextToQString(text);
     if (opaque) {
         int width = TextExtent(text);
         m_painter->fillRect(QRect(x, baseline - m_current->ascent, width, m_current->height),

@@ -1,5 +1,6 @@
 #include "lists/ui/file_dlg.h"
 
+#include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
 #include "lists/list_file.h"
 
@@ -46,8 +47,7 @@ std::optional<ListFileNames> AskListFile(QWidget* parent, const AskListFileReque
         if (chosen.isEmpty()) {
             return std::nullopt;
         }
-        const QByteArray bytes = chosen.toLocal8Bit();
-        const std::string path(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        const std::string path = QStringToSystem(chosen);
         if (path.size() > kMaxListPathLength) {
             if (request.prompts) {
                 request.prompts->ShowMessage(kMsgListPathTooLong, PromptButtons::Ok,
@@ -55,8 +55,8 @@ std::optional<ListFileNames> AskListFile(QWidget* parent, const AskListFileReque
             }
             continue;
         }
-        const QByteArray folder = request.userFolder.toLocal8Bit();
-        auto names = MakeListFileNames(path, std::string_view(folder.constData(), folder.size()));
+        const std::string folder = QStringToSystem(request.userFolder);
+        auto names = MakeListFileNames(path, folder);
         if (!names) {
             return std::nullopt;
         }

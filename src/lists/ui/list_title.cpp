@@ -1,5 +1,6 @@
 #include "lists/ui/list_title.h"
 
+#include "base/ui/qt_text.h"
 #include "lists/drug_tree.h"
 #include "lists/ui/list_icons.h"
 
@@ -77,7 +78,7 @@ void CListTitle::paintEvent(QPaintEvent*) {
         m_tree->GetEntryTextOf(entry, text);
         p.setPen(m_text);
         p.drawText(QRect(x, at.y(), width() - x, r - 1), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+                   TextToQString(text));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "lists/ui/list_window_kinds.h"
+#include "base/ui/qt_text.h"
 
-#include "app/ui/qla_app.h"
 #include "base/data_paths.h"
+#include "base/ui/app_services.h"
+#include "base/ui/window_kinds.h"
 #include "lists/ui/splitter_frame.h"
 
 #include <QCoreApplication>
@@ -19,27 +21,30 @@ std::string Folder(std::string path) {
 
 } // namespace
 
-void RegisterListWindowKinds(CQlaApp& app) {
-    app.RegisterChildKind(kFrameDrugList, [&app](const SChildRequest& request) -> CCommonFrame* {
-        if (!app.Database()) {
-            return nullptr;
-        }
-        CListEnv env;
-        env.database = app.Database();
-        env.store = &app.Store();
-        env.prompts = &app.Prompts();
-        if (CDataPaths* paths = app.Paths()) {
-            env.folders.programData = Folder(paths->GetProgramDataPath(""));
-            env.folders.userData = Folder(paths->GetUserDataPath(""));
-        }
-        env.folders.programDir = Folder(QCoreApplication::applicationDirPath().toStdString());
-        CSplitterFrame::Params params;
-        params.myDrugs = request.myDrugs;
-        params.isNew = request.newMyDrugs;
-        params.path = request.path;
-        params.outsideUserFolder = request.outsideUserFolder;
-        return new CSplitterFrame(env, params);
-    });
+void RegisterListWindowKinds(CWindowKinds& kinds, CAppServices& services) {
+    kinds.RegisterChildKind(kFrameDrugList,
+                            [&app = services](const SChildRequest& request) -> CCommonFrame* {
+                                if (!app.Database()) {
+                                    return nullptr;
+                                }
+                                CListEnv env;
+                                env.app = &app;
+                                env.database = app.Database();
+                                env.store = &app.Store();
+                                env.prompts = &app.Prompts();
+                                if (CDataPaths* paths = app.Paths()) {
+                                    env.folders.programData = Folder(paths->GetProgramDataPath(""));
+                                    env.folders.userData = Folder(paths->GetUserDataPath(""));
+                                }
+                                env.folders.programDir =
+                                    Folder(QStringToSystem(QCoreApplication::applicationDirPath()));
+                                CSplitterFrame::Params params;
+                                params.myDrugs = request.myDrugs;
+                                params.isNew = request.newMyDrugs;
+                                params.path = request.path;
+                                params.outsideUserFolder = request.outsideUserFolder;
+                                return new CSplitterFrame(env, params);
+                            });
 }
 
 } // namespace qla

@@ -2,9 +2,10 @@
 
 namespace qla {
 
-class CQlaApp;
+class CAppServices;
+class CWindowKinds;
 
-// Registers the drug list window's maker (general and My Drugs lists).
-void RegisterListWindowKinds(CQlaApp& app);
+// Registers the drug list window's maker (general and My Drugs lists); its windows use services.
+void RegisterListWindowKinds(CWindowKinds& kinds, CAppServices& services);
 
 } // namespace qla

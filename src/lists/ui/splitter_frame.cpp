@@ -1,14 +1,13 @@
 #include "lists/ui/splitter_frame.h"
 
-#include "app/ui/main_frame.h"
-#include "app/ui/qla_app.h"
 #include "base/command_table.h"
 #include "base/drug_item.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "base/ui/app_services.h"
+#include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
 #include "data/drug_database.h"
-#include "druginfo/ui/note_dialog.h"
 #include "lists/list_messages.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/file_dlg.h"
@@ -16,7 +15,6 @@
 #include "lists/ui/preview_vw.h"
 #include "lists/ui/tree_view.h"
 #include "userdata/annotation_commands.h"
-#include "userdata/annotation_notes.h"
 #include "userdata/bookmark_list.h"
 
 #include <QAction>
@@ -24,7 +22,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -37,12 +34,11 @@ namespace te = tree_entry;
 namespace {
 
 std::string Local(const QString& s) {
-    QByteArray b = s.toLocal8Bit();
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    return QStringToSystem(s);
 }
 
 QString FromLocal(const std::string& s) {
-    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+    return SystemToQString(s);
 }
 
 QIcon ToolIcon(const char* name) {
@@ -53,7 +49,8 @@ QIcon ToolIcon(const char* name) {
 } // namespace
 
 CSplitterFrame::CSplitterFrame(CListEnv env, Params params, QWidget* parent)
-    : CCommonFrame(kFrameDrugList, parent), m_env(std::move(env)), m_params(std::move(params)) {
+    : CCommonFrame(env.app, kFrameDrugList, parent), m_env(std::move(env)),
+      m_params(std::move(params)) {
     if (m_env.store) {
         m_byName = m_env.store->GetProfileInt(settings::kOptions, settings::kNameSort,
                                               settings::kNameSortDefault) == 1;
@@ -110,8 +107,7 @@ bool CSplitterFrame::RestoreState(int n) {
         QFileInfo info(m_params.path);
         m_params.outsideUserFolder =
             info.absolutePath().compare(
-                QString::fromLocal8Bit(folder.data())
-                    .chopped(folder.empty() || folder.back() != '/' ? 0 : 1),
+                SystemToQString(folder).chopped(folder.empty() || folder.back() != '/' ? 0 : 1),
                 Qt::CaseInsensitive) != 0;
     }
     for (std::string_view key :
@@ -166,7 +162,7 @@ bool CSplitterFrame::InitialUpdate() {
         }
         m_params.path = FromLocal(names->listPath);
         m_params.outsideUserFolder = names->outsideUserFolder;
-        if (CQlaApp* app = CQlaApp::Instance()) {
+        if (CAppServices* app = Services()) {
             if (CCommonFrame* other = app->FindWindowForFile(m_params.path, kFrameDrugList)) {
                 other->ActivateChild();
                 m_showedMessage = true;
@@ -211,33 +207,25 @@ bool CSplitterFrame::InitialUpdate() {
     list->AddListener(m_preview, CVListWnd::kSelectionListener | CVListWnd::kOpenCloseListener);
     connect(list, &CVListWnd::selectionChanged, this, [this](int) {
         CommandStatesChanged();
-        if (CQlaApp* app = CQlaApp::Instance()) {
+        if (CAppServices* app = Services()) {
             app->SetCurrentDrug(GetCurrentDrug());
         }
     });
     connect(list, &CVListWnd::activationRequested, this, [this](int, int) { OpenSelectedDrug(); });
     connect(list, &CVListWnd::contextMenuRequested, this,
             [this](const QPoint& at, int) { ShowContextMenu(at); });
-    connect(list, &CVListWnd::statusTextChanged, this, [](const QString& text) {
-        CQlaApp* app = CQlaApp::Instance();
-        if (app && app->MainFrame()) {
-            if (text.isEmpty()) {
-                app->MainFrame()->statusBar()->clearMessage();
-            } else {
-                app->MainFrame()->statusBar()->showMessage(text);
-            }
+    connect(list, &CVListWnd::statusTextChanged, this, [this](const QString& text) {
+        if (CAppServices* app = Services()) {
+            app->ShowStatusText(text);
         }
     });
     connect(m_view, &CTreeView::listChanged, this, [this] {
         UpdateCaption();
         CommandStatesChanged();
     });
-    connect(m_view, &CTreeView::openSearchRequested, this, [] {
-        CQlaApp* app = CQlaApp::Instance();
-        if (app && app->MainFrame()) {
-            if (QAction* a = app->MainFrame()->Action(ID_SEARCH)) {
-                a->trigger();
-            }
+    connect(m_view, &CTreeView::openSearchRequested, this, [this] {
+        if (QAction* a = Services() ? Services()->FrameAction(ID_SEARCH) : nullptr) {
+            a->trigger();
         }
     });
     connect(m_preview, &CPreviewVw::padClicked, this, [this] { m_view->ToggleSelected(); });
@@ -296,11 +284,11 @@ void CSplitterFrame::RegisterCommands() {
             return !m_byName && tree && tree->GetRowCount() >= 2 && row >= 0 &&
                    tree->GetRowLevel(row) > 0;
         });
-    auto withApp = [drugSelected] { return drugSelected() && CQlaApp::Instance(); };
+    auto withApp = [this, drugSelected] { return drugSelected() && Services(); };
     SetCommandHandler(
         ID_BOOKMARK,
         [this] {
-            CQlaApp* app = CQlaApp::Instance();
+            CAppServices* app = Services();
             if (!app || !IsDrugSelected()) {
                 return;
             }
@@ -314,19 +302,9 @@ void CSplitterFrame::RegisterCommands() {
     SetCommandHandler(
         ID_NOTE,
         [this] {
-            CQlaApp* app = CQlaApp::Instance();
-            if (!app || !IsDrugSelected()) {
-                return;
+            if (CAppServices* app = Services(); app && IsDrugSelected()) {
+                app->EditNote(te::Number(GetCurrentDrug()), this);
             }
-            const std::uint16_t drug = te::Number(GetCurrentDrug());
-            CNoteDialog dialog(LoadNote(app->UserStore(), drug), app->Prompts(), this);
-            if (dialog.exec() != QDialog::Accepted) {
-                return;
-            }
-            CAnnotationCommands commands(app->UserStore(), app->NotesIndex(), app->Bookmarks(),
-                                         app->Store());
-            commands.ApplyNote(drug, dialog.Text());
-            app->BroadcastNotesChanged();
         },
         withApp);
     if (m_params.myDrugs) {
@@ -339,8 +317,7 @@ void CSplitterFrame::RegisterCommands() {
     // Alt+S and Alt+N are the main window's keys, which come here while this window is active;
     // a window without a main window (on its own) carries them itself. Both at once would
     // make the keys ambiguous, and then neither would work.
-    CQlaApp* app = CQlaApp::Instance();
-    const bool mainKeys = app && app->MainFrame() && app->MainFrame()->Action(ID_SORT_TOGGLE);
+    const bool mainKeys = Services() && Services()->FrameAction(ID_SORT_TOGGLE);
     if (!mainKeys) {
         auto addKey = [this](QKeySequence keys, int id) {
             auto* action = new QAction(this);
@@ -359,7 +336,7 @@ void CSplitterFrame::RegisterCommands() {
 }
 
 void CSplitterFrame::UpdateToolBarState() {
-    CQlaApp* app = CQlaApp::Instance();
+    CAppServices* app = Services();
     const bool marked =
         app && IsDrugSelected() && app->Bookmarks().IsBookmarked(te::Number(GetCurrentDrug()));
     for (QAction* a : m_toolBar->actions()) {
@@ -411,17 +388,15 @@ void CSplitterFrame::OpenSelectedDrug() {
     DrugItem item;
     item.drug = GetCurrentDrug();
     item.title = m_env.database->FormatDrugLabel(te::Number(item.drug));
-    CQlaApp* app = CQlaApp::Instance();
-    if (app && app->MainFrame()) {
-        app->MainFrame()->PostOpenDrugInformation(item);
+    if (CAppServices* app = Services()) {
+        app->PostOpenDrugInformation(item);
     }
-    Q_EMIT drugItemPosted(item.drug, QString::fromLatin1(item.title.c_str()));
+    Q_EMIT drugItemPosted(item.drug, TextToQString(item.title));
 }
 
 void CSplitterFrame::ShowContextMenu(const QPoint& globalPos) {
     QMenu menu(this);
-    CQlaApp* app = CQlaApp::Instance();
-    CMainFrame* main = app ? app->MainFrame() : nullptr;
+    CAppServices* app = Services();
     struct Item {
         int id;
         const char* text;
@@ -432,9 +407,9 @@ void CSplitterFrame::ShowContextMenu(const QPoint& globalPos) {
                           {ID_SMALL_BIG_FONT, "Small/Big Font"},
                           {ID_DRUG_INFORMATION, "Drug Information"}};
     for (const Item& item : items) {
-        if (main && main->Action(item.id)) {
-            main->UpdateCommandStates();
-            menu.addAction(main->Action(item.id));
+        if (QAction* action = app ? app->FrameAction(item.id) : nullptr) {
+            app->UpdateCommandStates();
+            menu.addAction(action);
         } else {
             QAction* a = menu.addAction(tr(item.text));
             a->setEnabled(HandlesCommand(item.id) && IsCommandEnabled(item.id));
@@ -470,7 +445,7 @@ int CSplitterFrame::QueryClose() {
         return kQueryCloseNo;
     }
     const std::string text =
-        FormatListMessage(ListMessageText(list_message::kSaveChanges), {Local(ListName())});
+        FormatListMessage(ListMessageText(list_message::kSaveChanges), {QStringToText(ListName())});
     switch (m_env.prompts->ShowText(text, PromptButtons::YesNoCancel, PromptIcon::Question)) {
     case PromptAnswer::Yes:
         return (m_params.isNew ? SaveAs() : Save()) ? kQueryCloseYes : kQueryCloseCancel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/common_frame.h"
+#include "base/ui/common_frame.h"
 #include "lists/ui/list_env.h"
 
 #include <QPointer>

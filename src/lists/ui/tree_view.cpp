@@ -2,6 +2,7 @@
 
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "base/ui/qt_text.h"
 #include "data/drug_database.h"
 #include "lists/load_tree_exception.h"
 #include "lists/tree_entry.h"
@@ -40,11 +41,6 @@ protected:
 private:
     std::function<void()> m_onTab;
 };
-
-std::string Latin1(const QString& s) {
-    QByteArray b = s.toLatin1();
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
 
 } // namespace
 
@@ -261,8 +257,9 @@ void CTreeView::FindInNameTree(const QString& typedText, bool entered) {
         m_listWnd->SetSelection(std::min(1, tree->GetRowCount() - 1));
         return;
     }
-    ShowFindStep(m_finder.FindByName(*tree, Latin1(typedText), entered, m_listWnd->GetSelection()),
-                 typedText);
+    ShowFindStep(
+        m_finder.FindByName(*tree, QStringToText(typedText), entered, m_listWnd->GetSelection()),
+        typedText);
 }
 
 void CTreeView::FindInClassTree(const QString& typedText) {
@@ -270,7 +267,7 @@ void CTreeView::FindInClassTree(const QString& typedText) {
     if (!tree || !m_env.database || typedText.isEmpty()) {
         return;
     }
-    const std::string typed = Latin1(typedText);
+    const std::string typed = QStringToText(typedText);
     FindStep step = m_finder.FindByClass(m_env.database->GetClassFind(), *tree, typed,
                                          m_listWnd->GetSelection());
     if (step.outcome == FindStep::Outcome::NotFound) {

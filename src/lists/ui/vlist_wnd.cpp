@@ -1,5 +1,6 @@
 #include "lists/ui/vlist_wnd.h"
 
+#include "base/ui/qt_text.h"
 #include "lists/drag_block.h"
 #include "lists/drug_tree.h"
 #include "lists/tree_entry.h"
@@ -101,7 +102,7 @@ QString CVListWnd::RowText(int row) const {
     if (m_tree) {
         m_tree->GetRowText(row, text);
     }
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return TextToQString(text);
 }
 
 int CVListWnd::RowsInView() const {
@@ -645,9 +646,8 @@ QMimeData* CVListWnd::MakeDragData(int row) const {
         return nullptr;
     }
     const QString text = RowText(row);
-    const QByteArray latin = text.toLatin1();
-    std::string block = EncodeDragBlock({m_tree->GetRowCode(row), m_windowNumber},
-                                        std::string_view(latin.constData(), latin.size()));
+    std::string block =
+        EncodeDragBlock({m_tree->GetRowCode(row), m_windowNumber}, QStringToText(text));
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(QString::fromLatin1(kDrugMimeType),

@@ -71,7 +71,9 @@ TEST(IniSettingsReader, ValueForms) {
         {"\\", ""},
         {"\"unterminated", "unterminated"},
         {"\xFF\xC3", "\xFF\xC3"}, // not UTF-8: taken byte by byte
-        {"\xE2\x82\xAC", "?"},    // a character no 8-bit text holds
+        {"\xE2\x9C\x93", "?"},    // a character no 8-bit text holds
+        {"\xE2\x82\xAC", "\x80"}, // the euro sign is one byte of the 8-bit text
+        {"\xC2\x80", "\x80"},     // and so is the control character earlier versions wrote
         {"@ByteArray(raw)", "raw"},
         {"@Invalid()", std::nullopt},
     };

@@ -1,8 +1,6 @@
-#include "app/ui/common_frame.h"
+#include "base/ui/common_frame.h"
 
 #include "app/desktop_model.h"
-#include "app/ui/main_frame.h"
-#include "app/ui/qla_app.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -13,7 +11,8 @@
 
 namespace qla {
 
-CCommonFrame::CCommonFrame(int kind, QWidget* parent) : QMdiSubWindow(parent), m_kind(kind) {
+CCommonFrame::CCommonFrame(CAppServices* services, int kind, QWidget* parent)
+    : QMdiSubWindow(parent), m_services(services), m_kind(kind) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(kMinimumWidth);
     // The program's own icon until the window sets one of its kind.
@@ -25,8 +24,8 @@ CCommonFrame::CCommonFrame(int kind, QWidget* parent) : QMdiSubWindow(parent), m
 CCommonFrame::~CCommonFrame() {
     // A window deleted without going through close (its opener gave up on it, or the main
     // window went first) still leaves the list.
-    if (CQlaApp* app = CQlaApp::Instance()) {
-        app->UnregisterChildFrame(this);
+    if (m_services) {
+        m_services->UnregisterChildFrame(this);
     }
 }
 
@@ -41,19 +40,17 @@ bool CCommonFrame::LoadFromFile(const QString& path) {
 }
 
 bool CCommonFrame::RestoreState(int n) {
-    CQlaApp* app = CQlaApp::Instance();
-    if (n == 0 || !app) {
+    if (n == 0 || !m_services) {
         return true;
     }
-    SChildPlacement placement = ReadChildPlacement(app->Store(), n);
+    SChildPlacement placement = ReadChildPlacement(m_services->Store(), n);
     m_rect = QRect(placement.left, placement.top, placement.width, placement.height);
     m_showState = placement.state;
     return true;
 }
 
 bool CCommonFrame::SaveState(int n) {
-    CQlaApp* app = CQlaApp::Instance();
-    if (n == 0 || !app) {
+    if (n == 0 || !m_services) {
         return false;
     }
     SChildPlacement placement;
@@ -68,7 +65,7 @@ bool CCommonFrame::SaveState(int n) {
     placement.state = isMinimized()   ? kChildShowMinimised
                       : isMaximized() ? kChildShowMaximised
                                       : kChildShowNormal;
-    return WriteChildPlacement(app->Store(), n, m_kind, placement);
+    return WriteChildPlacement(m_services->Store(), n, m_kind, placement);
 }
 
 bool CCommonFrame::CreateChildFrame(int index, const QString& path) {
@@ -82,19 +79,17 @@ bool CCommonFrame::CreateChildFrame(int index, const QString& path) {
         m_creating = false;
         return true;
     }
-    CQlaApp* app = CQlaApp::Instance();
-    CMainFrame* frame = app ? app->MainFrame() : nullptr;
-    if (!frame) {
+    QMdiArea* area = m_services ? m_services->MdiArea() : nullptr;
+    if (!area) {
         m_creating = false;
         return false;
     }
-    QMdiArea* area = frame->MdiArea();
     QMdiSubWindow* active = area->activeSubWindow();
     if (active && active->isMaximized()) {
         m_showState = kChildShowMaximised;
     }
     if (m_rect.width() == 0 || m_rect.height() == 0) {
-        m_rect = frame->DefaultChildRect();
+        m_rect = m_services->DefaultChildRect();
     }
     m_restoreIndex = index;
     setWindowTitle(m_title);
@@ -112,9 +107,9 @@ bool CCommonFrame::CreateChildFrame(int index, const QString& path) {
         show();
         break;
     }
-    app->RegisterChildFrame(this);
+    m_services->RegisterChildFrame(this);
     m_creating = false;
-    frame->UpdateCommandStates();
+    m_services->UpdateCommandStates();
     return true;
 }
 
@@ -146,13 +141,14 @@ void CCommonFrame::BeforeDestroy() {
         return;
     }
     m_destroyed = true;
-    if (CQlaApp* app = CQlaApp::Instance()) {
+    if (CAppServices* services = m_services) {
         if (m_created) {
-            app->SaveOrDiscardChild(*this);
+            services->SaveOrDiscardChild(*this);
         }
-        app->UnregisterChildFrame(this);
-        if (CMainFrame* frame = app->MainFrame()) {
-            QTimer::singleShot(0, frame, [frame] { frame->UpdateCommandStates(); });
+        services->UnregisterChildFrame(this);
+        // The MDI area goes with the main window, and the call with it.
+        if (QMdiArea* area = services->MdiArea()) {
+            QTimer::singleShot(0, area, [services] { services->UpdateCommandStates(); });
         }
     }
 }
@@ -204,9 +200,8 @@ bool CCommonFrame::IsCommandEnabled(int id) const {
 }
 
 void CCommonFrame::CommandStatesChanged() {
-    CQlaApp* app = CQlaApp::Instance();
-    if (app && app->MainFrame() && !m_creating) {
-        app->MainFrame()->UpdateCommandStates();
+    if (m_services && !m_creating) {
+        m_services->UpdateCommandStates();
     }
 }
 
@@ -230,8 +225,8 @@ void CCommonFrame::PostRestoreFocus() {
         [self] {
             // Only the window still active gets the focus: giving it to another would activate
             // that one instead.
-            CQlaApp* app = CQlaApp::Instance();
-            if (self && app && app->ApplicationActive() && self->IsActiveChild()) {
+            if (self && self->m_services && self->m_services->ApplicationActive() &&
+                self->IsActiveChild()) {
                 self->RestoreFocus();
             }
         },

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/frame_kind.h"
+#include "base/frame_kind.h"
+#include "base/ui/app_services.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -12,14 +13,13 @@
 
 namespace qla {
 
-class CQlaApp;
-
 // The base of every child window of the main frame. A subclass sets its kind in its
 // constructor, puts its content in with setWidget() (in the constructor or in InitialUpdate)
 // and overrides the operations below that concern it.
 //
 // Life of a child window:
-//   1. its opener constructs it (usually through CQlaApp::MakeChild);
+//   1. its opener constructs it (usually through the maker its kind registered), giving it the
+//      program's services;
 //   2. CreateChildFrame(index, path) fills its state (LoadFromFile or RestoreState), adds it to
 //      the MDI area at its place and registers it in the application's child-window list;
 //   3. the opener calls InitialUpdate(); when that answers false the opener destroys it;
@@ -33,10 +33,15 @@ class CQlaApp;
 class CCommonFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit CCommonFrame(int kind, QWidget* parent = nullptr);
+    // services may be null: a window on its own (in a test) reaches no application.
+    CCommonFrame(CAppServices* services, int kind, QWidget* parent = nullptr);
     ~CCommonFrame() override;
 
     int Kind() const { return m_kind; }
+    // What the window uses of the running program; null for a window on its own.
+    CAppServices* Services() const { return m_services; }
+    // The program is going before the window: it reaches the services no more.
+    void DetachServices() { m_services = nullptr; }
     // The window caption. An empty title after LoadFromFile/RestoreState means there is
     // nothing to show: CreateChildFrame then creates no window.
     QString Title() const { return m_title; }
@@ -57,6 +62,8 @@ public:
     // While its opener runs InitialUpdate: the window shows nothing yet, so it is no other
     // window's reason to stand back (a list being named is not yet "open").
     bool IsInitialising() const { return m_initialising; }
+    // Set by the opener around InitialUpdate.
+    void SetInitialising(bool on) { m_initialising = on; }
 
     // Fills the state, from the file when path is not empty or else from desktop entry index
     // (0: a new window), and puts the window in the main frame's MDI area. False when the state
@@ -115,6 +122,11 @@ public:
     virtual QString DocumentName() const { return {}; }
     // The window already told the user why it failed to open; the opener adds no message.
     virtual bool ShowedOwnMessage() const { return false; }
+    // A drug information window showing this drug (by its number) with these search words.
+    virtual bool ShowsDrug(const DrugItem& item) const {
+        (void)item;
+        return false;
+    }
     // Search results, restored from the desktop, load and show their results after
     // InitialUpdate.
     virtual void LoadAndShowResults() {}
@@ -153,9 +165,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    friend class CQlaApp;
     void BeforeDestroy();
 
+    CAppServices* m_services = nullptr;
     int m_kind = kFrameNone;
     QString m_title;
     int m_iconId = 0;
