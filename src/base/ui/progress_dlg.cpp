@@ -1,6 +1,6 @@
 #include "base/ui/progress_dlg.h"
 
-#include "base/ui/byte_text.h"
+#include "base/ui/qt_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -113,15 +113,15 @@ void CProgressDlg::SetTickRate(int ticksPerFrame) {
 }
 
 void CProgressDlg::SetStatus(std::string_view text) {
-    m_status->setText(ToQString(text));
+    m_status->setText(TextToQString(text));
 }
 
 void CProgressDlg::AppendStatus(std::string_view text) {
-    m_status->setText(m_status->text() + ToQString(text));
+    m_status->setText(m_status->text() + TextToQString(text));
 }
 
 void CProgressDlg::SetSecondStatus(std::string_view text) {
-    m_second->setText(ToQString(text));
+    m_second->setText(TextToQString(text));
     m_second->show();
 }
 
