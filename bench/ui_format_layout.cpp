@@ -1,8 +1,8 @@
 // Lays a long drug-like markup text out at 600 pixels through the Qt text device, beside
 // QTextDocument laying out the same text as HTML at the same width; and re-lays the text out after
 // a width change with 200 highlight ranges kept.
+#include "base/ui/qt_text_device.h"
 #include "format/format_drug_control.h"
-#include "format/ui/qt_text_device.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -3,11 +3,11 @@
 // clicks, copying, and the search words a window opened from a search marks.
 #include "info_fixture.h"
 
+#include "base/ui/qt_text_device.h"
 #include "format/fixed_text_device.h"
 #include "format/font_set.h"
 #include "format/format_colors.h"
 #include "format/search_hits.h"
-#include "format/ui/qt_text_device.h"
 #include "ui/support/screenshot.h"
 #include "userdata/topic_history.h"
 

@@ -9,7 +9,7 @@
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_view.h"
 #include "druginfo/ui/note_dialog.h"
-#include "druginfo/ui/section_icons.h"
+#include "format/ui/section_icons.h"
 #include "userdata/annotation_commands.h"
 #include "userdata/annotation_key.h"
 #include "userdata/annotation_notes.h"

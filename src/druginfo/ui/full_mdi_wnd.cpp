@@ -5,7 +5,7 @@
 #include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
-#include "druginfo/ui/section_icons.h"
+#include "format/ui/section_icons.h"
 
 #include <QAction>
 

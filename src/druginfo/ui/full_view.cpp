@@ -1,7 +1,7 @@
 #include "druginfo/ui/full_view.h"
 
 #include "druginfo/ui/format_full_drug_view.h"
-#include "druginfo/ui/section_icons.h"
+#include "format/ui/section_icons.h"
 
 #include <QPaintEvent>
 #include <QPainter>

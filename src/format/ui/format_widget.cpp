@@ -1,8 +1,8 @@
 #include "format/ui/format_widget.h"
 
 #include "base/ui/qt_text.h"
-#include "druginfo/ui/section_icons.h"
 #include "format/format_drug_control.h"
+#include "format/ui/section_icons.h"
 
 #include <QApplication>
 #include <QClipboard>

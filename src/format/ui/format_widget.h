@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ui/qt_text_device.h"
 #include "format/format_control.h"
 #include "format/format_host.h"
-#include "format/ui/qt_text_device.h"
 
 #include <QTimer>
 #include <QWidget>

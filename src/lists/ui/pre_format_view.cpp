@@ -1,9 +1,9 @@
 #include "lists/ui/pre_format_view.h"
 
+#include "base/ui/qt_text_device.h"
 #include "format/font_set.h"
 #include "format/format_drug_control.h"
 #include "format/format_host.h"
-#include "format/ui/qt_text_device.h"
 #include "lists/ui/list_icons.h"
 
 #include <QPainter>

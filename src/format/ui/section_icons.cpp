@@ -1,4 +1,4 @@
-#include "druginfo/ui/section_icons.h"
+#include "format/ui/section_icons.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "format/ui/qt_text_device.h"
+#include "base/ui/qt_text_device.h"
 #include "base/ui/qt_text.h"
 
 #include <QCoreApplication>
