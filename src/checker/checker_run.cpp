@@ -13,7 +13,8 @@ CheckerRunResult RunChecker(CProgressMonitor& progress, CUserPrompts& prompts,
     CheckerRunResult result;
     int message = 0;
     try {
-        std::optional<std::string> report = BuildReport(progress, tables, drugs, checks);
+        std::optional<std::string> report =
+            BuildReport(progress, tables, drugs, checks, &result.notMade);
         if (!report) {
             result.outcome = CheckerRunOutcome::Cancelled;
             return result;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace qla {
 
@@ -25,6 +26,9 @@ enum class CheckerRunOutcome {
 struct CheckerRunResult {
     CheckerRunOutcome outcome = CheckerRunOutcome::Failed;
     std::string report;
+    // The checks that could not be made (their data is missing or damaged). The report says so
+    // in its text; a window showing it must also say so outside the text (NotMadeSummary).
+    std::vector<CheckNotMadeInfo> notMade;
 };
 
 // The progress dialog's run: builds the report; running out of memory shows message 171 and any

@@ -285,7 +285,34 @@ std::optional<std::string> ContraindicationReference(CInteractionTables& tables,
     return tables.GetReferenceText(c.Reference());
 }
 
+// Ends a check whose tables did not open: its section says so, its count says it was not made.
+int NotMade(CInteractionTables& tables, TableGroup group, std::string_view checkName,
+            std::string& text) {
+    TableProblem problem = tables.GetProblem(group).value_or(TableProblem{});
+    text += CheckNotMadeSection(checkName, problem);
+    return kCheckNotMade;
+}
+
 } // namespace
+
+std::string TableProblemText(const TableProblem& problem) {
+    if (problem.fileName.empty()) {
+        return "Its data files could not be read.";
+    }
+    return "The data file " + problem.fileName +
+           (problem.missing ? " is missing." : " is damaged.");
+}
+
+std::string CheckNotMadeSection(std::string_view checkName, const TableProblem& problem) {
+    std::string text = "\\m0\\r\\r\\f1";
+    text += checkName;
+    text += ": NOT CHECKED\\f0\\r";
+    text += TableProblemText(problem);
+    text += " This check could not be made, so nothing it would find is listed here. That is not "
+            "a finding that there is nothing to report. Reinstall the program's data and check "
+            "again.\\r";
+    return text;
+}
 
 int CheckCombinations(CProgressMonitor& progress, CInteractionTables& tables,
                       std::span<const std::uint32_t> ids, std::string& text) {
@@ -294,7 +321,7 @@ int CheckCombinations(CProgressMonitor& progress, CInteractionTables& tables,
     }
     CTableGroupScope scope(tables, TableGroup::Interactions);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Interactions, kCheckNameCombinations, text);
     }
     progress.AppendStatus(kStatusCombinations);
     auto monographs = std::make_unique<MonographTables>();
@@ -360,7 +387,7 @@ int CheckCombinationsFor(CProgressMonitor& progress, CInteractionTables& tables,
     progress.SetTickRate(CProgressMonitor::kTickRateFast);
     CTableGroupScope scope(tables, TableGroup::Interactions);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Interactions, kCheckNameCombinations, text);
     }
     progress.AppendStatus(kStatusCombinations);
     auto monographs = std::make_unique<MonographTables>();
@@ -423,7 +450,7 @@ int CheckDiseases(CProgressMonitor& progress, CInteractionTables& tables,
     progress.SetTickRate(CProgressMonitor::kTickRateMedium);
     CTableGroupScope scope(tables, TableGroup::Conditions);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Conditions, kCheckNameDiseases, text);
     }
     progress.AppendStatus(kStatusDiseases);
     auto drugs = FetchDrugs(tables.Database(), ids);
@@ -499,7 +526,7 @@ int CheckDiseasesFor(CProgressMonitor& progress, CInteractionTables& tables, std
     {
         CTableGroupScope scope(tables, TableGroup::Conditions);
         if (!scope.IsOpen()) {
-            return 0;
+            return NotMade(tables, TableGroup::Conditions, kCheckNameDiseases, text);
         }
         progress.AppendStatus(kStatusDiseasesFor);
         auto drug = FetchDrug(tables.Database(), id);
@@ -572,7 +599,7 @@ int CheckDuplication(CProgressMonitor& progress, CInteractionTables& tables,
     }
     CTableGroupScope scope(tables, TableGroup::Therapy);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Therapy, kCheckNameDuplication, text);
     }
     progress.AppendStatus(kStatusDuplication);
     auto drugs = FetchDrugs(tables.Database(), ids);
@@ -615,7 +642,7 @@ int CheckDuplicationFor(CProgressMonitor& progress, CInteractionTables& tables, 
     progress.SetTickRate(CProgressMonitor::kTickRateMedium);
     CTableGroupScope scope(tables, TableGroup::Therapy);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Therapy, kCheckNameDuplication, text);
     }
     progress.AppendStatus(kStatusDuplicationFor);
     CDrugDatabase& database = tables.Database();
@@ -669,7 +696,7 @@ int CheckFood(CProgressMonitor& progress, CInteractionTables& tables,
     }
     CTableGroupScope scope(tables, TableGroup::Food);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Food, kCheckNameFood, text);
     }
     progress.AppendStatus(kStatusFood);
     CDrugDatabase& database = tables.Database();
@@ -709,7 +736,7 @@ int CheckFoodFor(CProgressMonitor& progress, CInteractionTables& tables, std::ui
     progress.SetTickRate(CProgressMonitor::kTickRateMedium);
     CTableGroupScope scope(tables, TableGroup::Food);
     if (!scope.IsOpen()) {
-        return 0;
+        return NotMade(tables, TableGroup::Food, kCheckNameFood, text);
     }
     progress.AppendStatus(kStatusFoodFor);
     CDrugDatabase& database = tables.Database();

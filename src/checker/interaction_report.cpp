@@ -16,6 +16,11 @@ namespace {
 
 enum CheckIndex { kCombinations, kDisease, kDuplication, kFood, kCheckCount };
 
+constexpr std::array<TableGroup, kCheckCount> kGroups = {
+    TableGroup::Interactions, TableGroup::Conditions, TableGroup::Therapy, TableGroup::Food};
+constexpr std::array<const char*, kCheckCount> kNames = {kCheckNameCombinations, kCheckNameDiseases,
+                                                         kCheckNameDuplication, kCheckNameFood};
+
 struct CheckResult {
     bool selected = false;
     int count = 0;
@@ -48,7 +53,8 @@ constexpr ReportForm kSingleForm = {
 
 std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionTables& tables,
                                        std::span<const std::uint32_t> drugs,
-                                       const CheckSelection& checks) {
+                                       const CheckSelection& checks,
+                                       std::vector<CheckNotMadeInfo>* notMade) {
     CDrugDatabase& database = tables.Database();
     const bool single = drugs.size() == 1;
     const ReportForm& form = single ? kSingleForm : kSeveralForm;
@@ -89,20 +95,42 @@ std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionT
                               : form.several[c](progress, tables, drugs, result.text);
     }
 
+    bool anyNotMade = false;
+    for (int c = 0; c < kCheckCount; ++c) {
+        if (results[c].selected && results[c].count == kCheckNotMade) {
+            anyNotMade = true;
+            if (notMade) {
+                notMade->push_back(
+                    {kNames[c], tables.GetProblem(kGroups[c]).value_or(TableProblem{})});
+            }
+        }
+    }
+    if (anyNotMade) {
+        report += "\\m0\\r\\r\\f1WARNING: Not every check could be made. A check marked NOT "
+                  "CHECKED below found nothing because it could not look.\\f0";
+    }
     AppendString(report, report_id::kCheckedFor);
     bool anyFound = false;
     for (int c = 0; c < kCheckCount; ++c) {
         const CheckResult& result = results[c];
-        anyFound = anyFound || result.count > 0;
-        if (result.selected && !progress.IsCancelled()) {
-            AppendFormatted(report, form.summaryIds[c], {std::to_string(result.count)});
+        if (!result.selected || progress.IsCancelled()) {
+            continue;
         }
+        if (result.count == kCheckNotMade) {
+            report += "\\m0\\r\\f0";
+            report += kNames[c];
+            report += ":  \\f3NOT CHECKED: ";
+            report += TableProblemText(tables.GetProblem(kGroups[c]).value_or(TableProblem{}));
+            continue;
+        }
+        anyFound = anyFound || result.count > 0;
+        AppendFormatted(report, form.summaryIds[c], {std::to_string(result.count)});
     }
     if (anyFound) {
         AppendString(report, report_id::kDetailsFollow);
     }
     for (const CheckResult& result : results) {
-        if (result.selected && result.count > 0 && !progress.IsCancelled()) {
+        if (result.selected && result.count != 0 && !progress.IsCancelled()) {
             report += result.text;
         }
     }
@@ -113,6 +141,24 @@ std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionT
         return std::nullopt;
     }
     return report;
+}
+
+std::string NotMadeSummary(const std::vector<CheckNotMadeInfo>& notMade) {
+    std::string line;
+    for (const CheckNotMadeInfo& info : notMade) {
+        std::string reason = TableProblemText(info.problem);
+        // "The data file X is missing." reads as "(the data file X is missing)" inside the line.
+        if (!reason.empty()) {
+            reason.front() = static_cast<char>(reason.front() - 'A' + 'a');
+            reason.pop_back();
+        }
+        line += line.empty() ? "Not checked: " : "; ";
+        line += info.checkName + " (" + reason + ")";
+    }
+    if (!line.empty()) {
+        line += ".";
+    }
+    return line;
 }
 
 std::string ReportWindowTitle(std::string_view title) {

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "checker/interaction_tables.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qla {
 
-class CInteractionTables;
 class CProgressMonitor;
 
 // The checks the user ticked on the checker sheet.
@@ -19,13 +21,25 @@ struct CheckSelection {
     bool food = false;
 };
 
+// A selected check that could not be made because its data did not open.
+struct CheckNotMadeInfo {
+    std::string checkName; // as the report names the check, e.g. "Drug Combinations"
+    TableProblem problem;
+};
+
 // Runs the selected checks over the drugs (drug identifiers) and builds the interaction report
 // in format markup: the single-drug report (the drug against the whole database) for exactly one
 // drug, otherwise the several-drugs report. None when the run was cancelled: a cancelled run
-// shows no report at all.
+// shows no report at all. A check that could not be made says so in the summary, with a warning
+// line before it, and in its own section, and is added to notMade when given.
 std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionTables& tables,
                                        std::span<const std::uint32_t> drugs,
-                                       const CheckSelection& checks);
+                                       const CheckSelection& checks,
+                                       std::vector<CheckNotMadeInfo>* notMade = nullptr);
+
+// One plain line for a window or a terminal naming the checks that could not be made, e.g.
+// "Not checked: Drug Combinations (the data file DRUGINTR.MED is missing)."; empty when none.
+std::string NotMadeSummary(const std::vector<CheckNotMadeInfo>& notMade);
 
 // The report window's title: "Drug Interactions - " and the report title (the tested list's name,
 // or the drug's name for a single drug); just "Drug Interactions" when the title is empty.

@@ -62,39 +62,99 @@ bool CInteractionTables::IsOpen(TableGroup group) const {
     return m_open[static_cast<int>(group)];
 }
 
+bool CInteractionTables::Fail(TableGroup group, std::string_view fileName) {
+    std::optional<TableProblem>& problem = m_problems[static_cast<int>(group)];
+    if (!problem) {
+        TableProblem found;
+        found.fileName = std::string(fileName);
+        found.missing = GetFileSizeByName(PathOf(fileName)) < 0;
+        problem = std::move(found);
+    }
+    return false;
+}
+
+bool CInteractionTables::Usable(TableGroup group, std::string_view dataFile,
+                                std::string_view indexFile) {
+    for (std::string_view name : {dataFile, indexFile}) {
+        if (name.empty()) {
+            continue;
+        }
+        // The data set's list of files speaks for the database's own folder only; without it an
+        // empty table may be a real one, and only a file that is not there is known to be bad.
+        bool listed = m_dataFolder == m_database.GetDataFolder();
+        if (GetFileSizeByName(PathOf(name)) < 0 || (listed && !m_database.IsDataFileSound(name))) {
+            return Fail(group, name);
+        }
+    }
+    return true;
+}
+
 bool CInteractionTables::Open(TableGroup group) {
     Close(group);
+    m_problems[static_cast<int>(group)].reset();
     bool ok = false;
+    // Each table's files are checked first; a file that then still fails to open is damaged.
+    auto load = [&](std::string_view dataFile, std::string_view indexFile, auto&& open) {
+        return Usable(group, dataFile, indexFile) && (open() || Fail(group, dataFile));
+    };
     switch (group) {
     case TableGroup::Interactions:
-        ok = m_drugInteractions.OpenOnDemand(PathOf("DRUGINTR.MED"), PathOf("DRUGINTR.MDX")) &&
-             m_masters.Load(PathOf("INTRMSTR.MED"), PathOf("INTRMSTR.MDX")) &&
-             m_drugMonographs.OpenOnDemand(PathOf("INTRMONO.MED"), PathOf("INTRMONO.MDX")) &&
-             m_classTree.LoadFixed(PathOf("TCTREE.MED"), 4);
+        ok = load("DRUGINTR.MED", "DRUGINTR.MDX",
+                  [&] {
+                      return m_drugInteractions.OpenOnDemand(PathOf("DRUGINTR.MED"),
+                                                             PathOf("DRUGINTR.MDX"));
+                  }) &&
+             load("INTRMSTR.MED", "INTRMSTR.MDX",
+                  [&] { return m_masters.Load(PathOf("INTRMSTR.MED"), PathOf("INTRMSTR.MDX")); }) &&
+             load("INTRMONO.MED", "INTRMONO.MDX",
+                  [&] {
+                      return m_drugMonographs.OpenOnDemand(PathOf("INTRMONO.MED"),
+                                                           PathOf("INTRMONO.MDX"));
+                  }) &&
+             load("TCTREE.MED", {}, [&] { return m_classTree.LoadFixed(PathOf("TCTREE.MED"), 4); });
         break;
     case TableGroup::Conditions:
-        ok = m_contraindications.Load(PathOf("QLADDCM.MED"), PathOf("QLADDCM.MDX")) &&
-             m_indications.Load(PathOf("QLAINDM.MED"), PathOf("QLAINDM.MDX")) &&
-             m_conditionNames.Load(PathOf("DDCMNAME.MED"), PathOf("DDCMNAME.MDX")) &&
-             m_references.Load(PathOf("DDCMREFS.MED"), PathOf("DDCMREFS.MDX"));
+        ok = load("QLADDCM.MED", "QLADDCM.MDX",
+                  [&] {
+                      return m_contraindications.Load(PathOf("QLADDCM.MED"), PathOf("QLADDCM.MDX"));
+                  }) &&
+             load("QLAINDM.MED", "QLAINDM.MDX",
+                  [&] {
+                      return m_indications.Load(PathOf("QLAINDM.MED"), PathOf("QLAINDM.MDX"));
+                  }) &&
+             load("DDCMNAME.MED", "DDCMNAME.MDX",
+                  [&] {
+                      return m_conditionNames.Load(PathOf("DDCMNAME.MED"), PathOf("DDCMNAME.MDX"));
+                  }) &&
+             load("DDCMREFS.MED", "DDCMREFS.MDX", [&] {
+                 return m_references.Load(PathOf("DDCMREFS.MED"), PathOf("DDCMREFS.MDX"));
+             });
         break;
     case TableGroup::Therapy:
-        if (m_therapy.LoadFixed(PathOf("THERAPY.MED"), 3) && m_therapy.GetCount() > 0) {
+        if (load("THERAPY.MED", {}, [&] {
+                return m_therapy.LoadFixed(PathOf("THERAPY.MED"), 3) && m_therapy.GetCount() > 0;
+            })) {
             // The last record is the trailer: its u16 is the number of ingredient codes in every
             // THERAPYS record, read as signed. No codes means no usable table.
             std::span<const char> trailer = m_therapy.GetRecordBytes(m_therapy.GetCount());
             int slots =
                 trailer.size() >= 3 ? static_cast<std::int16_t>(GetU16(trailer.data() + 1)) : 0;
-            if (slots > 0 && m_ingredients.LoadFixed(PathOf("THERAPYS.MED"),
-                                                     static_cast<std::uint16_t>(2 * slots))) {
+            if (slots <= 0) {
+                Fail(group, "THERAPY.MED");
+            } else if (load("THERAPYS.MED", {}, [&] {
+                           return m_ingredients.LoadFixed(PathOf("THERAPYS.MED"),
+                                                          static_cast<std::uint16_t>(2 * slots));
+                       })) {
                 m_ingredientSlots = slots;
                 ok = true;
             }
         }
         break;
     case TableGroup::Food:
-        ok = m_foodMaps.LoadFixed(PathOf("DFMAP.MED"), 5) &&
-             m_foodMonographs.Load(PathOf("DFLMONO.MED"), PathOf("DFLMONO.MDX"));
+        ok = load("DFMAP.MED", {}, [&] { return m_foodMaps.LoadFixed(PathOf("DFMAP.MED"), 5); }) &&
+             load("DFLMONO.MED", "DFLMONO.MDX", [&] {
+                 return m_foodMonographs.Load(PathOf("DFLMONO.MED"), PathOf("DFLMONO.MDX"));
+             });
         break;
     case TableGroup::Count:
         break;

@@ -49,6 +49,13 @@ inline constexpr int kMonographSlots = 500;
 // Drug-food monographs are numbered 1-255.
 inline constexpr int kFoodMonographSlots = 256;
 
+// Why a group of tables could not be opened: the first of its files that is missing, or that is
+// there but cannot be read as its table (empty, cut short, or unlike what the data set lists).
+struct TableProblem {
+    std::string fileName; // as the data set names it, e.g. "DRUGINTR.MED"
+    bool missing = false; // true: not there; false: there but damaged
+};
+
 // The interaction data in the program-data folder, and the drug catalogue it refers to. Every
 // number taken from the data is checked against its table before it is used: a number outside a
 // table yields no record.
@@ -66,6 +73,10 @@ public:
     bool Open(TableGroup group);
     void Close(TableGroup group);
     bool IsOpen(TableGroup group) const;
+    // Why the last Open of the group failed; none after a successful Open.
+    const std::optional<TableProblem>& GetProblem(TableGroup group) const {
+        return m_problems[static_cast<int>(group)];
+    }
 
     // Interaction tables.
     // The drug's pairs up to the first zero partner key; empty when there is no record.
@@ -97,10 +108,16 @@ public:
 
 private:
     std::string PathOf(std::string_view fileName) const;
+    // Notes a problem with the group's file when none is noted yet; always false.
+    bool Fail(TableGroup group, std::string_view fileName);
+    // Checks the files before a table opens: each must be there, not empty, and sound by the
+    // data set's own list of its files when there is one.
+    bool Usable(TableGroup group, std::string_view dataFile, std::string_view indexFile = {});
 
     CDrugDatabase& m_database;
     std::string m_dataFolder;
     std::array<bool, static_cast<int>(TableGroup::Count)> m_open = {};
+    std::array<std::optional<TableProblem>, static_cast<int>(TableGroup::Count)> m_problems;
 
     CRecordFile m_drugInteractions; // DRUGINTR, on demand
     CRecordFile m_masters;          // INTRMSTR, loaded

@@ -14,7 +14,9 @@
 
 namespace {
 
-// The report markup goes to stdout byte for byte; the report window's title to stderr.
+// The report markup goes to stdout byte for byte; the report window's title to stderr. A check
+// that could not be made is named on stderr and the exit status is 3: the report is printed but
+// is not complete.
 constexpr const char* kUsage =
     "check [--checks LIST] [--title T] [--plain] N...  interactions report for drug numbers N "
     "(LIST: combinations,disease,duplication,food)";
@@ -83,7 +85,8 @@ int RunCheck(qla::cli::Context& context) {
     }
     qla::CInteractionTables tables(database);
     qla::CNullProgressMonitor progress;
-    std::optional<std::string> report = qla::BuildReport(progress, tables, drugs, checks);
+    std::vector<qla::CheckNotMadeInfo> notMade;
+    std::optional<std::string> report = qla::BuildReport(progress, tables, drugs, checks, &notMade);
     if (!report) {
         return 1;
     }
@@ -95,6 +98,10 @@ int RunCheck(qla::cli::Context& context) {
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::string windowTitle = qla::ReportWindowTitle(title);
     std::fprintf(stderr, "%s\n", windowTitle.c_str());
+    if (!notMade.empty()) {
+        std::fprintf(stderr, "qla check: %s\n", qla::NotMadeSummary(notMade).c_str());
+        return 3;
+    }
     return 0;
 }
 

@@ -133,9 +133,16 @@ int RunSearchCommand(cli::Context& context) {
 
     CSearchEngine engine(db, notes);
     qla::CNullProgressMonitor progress;
-    if (!engine.RunSearch(criteria, progress)) {
+    bool found = engine.RunSearch(criteria, progress);
+    // What could not be read is told whatever was found, and the search does not count as
+    // complete: exit status 4.
+    for (const std::string& unread : engine.GetUnreadData()) {
+        std::fprintf(stderr, "qla search: not everything was searched: %s\n", unread.c_str());
+    }
+    const int incomplete = engine.GetUnreadData().empty() ? 0 : 4;
+    if (!found) {
         std::fprintf(stderr, "%s\n", BuildNotFoundMessage(criteria).c_str());
-        return 1;
+        return incomplete ? incomplete : 1;
     }
     CSearchEvaluator evaluator(criteria, db, ReadNameTreeEntries(db));
     evaluator.RunToEnd();
@@ -153,7 +160,7 @@ int RunSearchCommand(cli::Context& context) {
             return 3;
         }
     }
-    return 0;
+    return incomplete;
 }
 
 int RunSrl(cli::Context& context) {

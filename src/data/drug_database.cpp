@@ -3,6 +3,7 @@
 #include "base/user_prompts.h"
 #include "data/file_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -238,9 +239,25 @@ bool CDrugDatabase::Open(const std::string& dataFolder, CUserPrompts* prompts) {
     if (!m_dataFolder.empty() && m_dataFolder.back() != '/') {
         m_dataFolder.push_back('/');
     }
+    m_manifest.Open(m_dataFolder);
     bool complete = true;
+    std::vector<std::string> damaged;
     for (const CatalogueEntry& entry : kCatalogue) {
-        if (!OpenTable(entry) && entry.required) {
+        // The required tables are read at open anyway, so their checksums are checked now; an
+        // optional table's are checked only for sizes, as is every other listed file.
+        bool sound = true;
+        for (std::string_view name : {entry.dataFile, entry.indexFile}) {
+            if (name.empty()) {
+                continue;
+            }
+            DataFileState state =
+                entry.required ? m_manifest.State(name) : m_manifest.SizeState(name);
+            if (state == DataFileState::Missing || state == DataFileState::Damaged) {
+                sound = false;
+                damaged.emplace_back(name);
+            }
+        }
+        if (!(sound && OpenTable(entry)) && entry.required) {
             complete = false;
         }
     }
@@ -251,7 +268,33 @@ bool CDrugDatabase::Open(const std::string& dataFolder, CUserPrompts* prompts) {
         }
         return false;
     }
+    for (const std::string& name : m_manifest.SizeProblems()) {
+        if (std::find(damaged.begin(), damaged.end(), name) == damaged.end()) {
+            damaged.push_back(name);
+        }
+    }
+    if (m_manifest.IsManifestDamaged()) {
+        damaged.emplace_back(kDataManifestName);
+    }
+    if (!damaged.empty() && prompts) {
+        std::string names;
+        for (const std::string& name : damaged) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        std::string text(kDataFilesDamagedText);
+        text.replace(text.find("%s"), 2, names);
+        prompts->ShowText(text, PromptButtons::Ok, PromptIcon::Exclamation);
+    }
     return true;
+}
+
+bool CDrugDatabase::IsDataFileSound(std::string_view fileName) {
+    DataFileState state = GetDataFileState(fileName);
+    return state == DataFileState::Sound || state == DataFileState::Unlisted;
+}
+
+DataFileState CDrugDatabase::GetDataFileState(std::string_view fileName) {
+    return m_manifest.State(fileName);
 }
 
 void CDrugDatabase::Close() {
@@ -274,6 +317,7 @@ void CDrugDatabase::Close() {
     m_insightCodes.clear();
     m_insightCodes.shrink_to_fit();
     m_hasInsightCodes = false;
+    m_manifest.Close();
 }
 
 CRecordFileSet* CDrugDatabase::GetTable(CatalogueTable table) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/data_manifest.h"
 #include "data/drug_records.h"
 #include "data/record_file.h"
 #include "data/record_file_set.h"
@@ -20,6 +21,12 @@ class CUserPrompts;
 inline constexpr int kMsgDataFileMissing = 173;
 inline constexpr std::string_view kMsgDataFileMissingText =
     "Couldn't find or load one of the program's data files.";
+// Shown once after an open that succeeded although files the data set lists are missing or
+// damaged; the names are put in. The parts of the program that read them say so when used.
+inline constexpr std::string_view kDataFilesDamagedText =
+    "Some of the program's data files are missing or damaged: %s.\n\nThe program can start, "
+    "but the parts that use these files will report that they could not be read. Reinstall the "
+    "program's data to repair them.";
 
 // The tables of the catalogue, in the order they are opened.
 enum class CatalogueTable : int {
@@ -102,10 +109,23 @@ public:
     // When a required table, or either find table's header, is missing, shows message 173 once
     // through prompts (when given) with a stop icon and answers false. Tables already open are
     // closed first.
+    // When the folder holds the data set's list of its files, a required table whose files are
+    // missing, of the wrong size or (read once at open) of the wrong checksum counts as missing;
+    // an optional table whose files are so is left closed; any other listed file that is missing
+    // or of the wrong size is named in one warning (kDataFilesDamagedText, exclamation icon)
+    // after an open that succeeded.
     bool Open(const std::string& dataFolder, CUserPrompts* prompts);
     // Destroys every table in catalogue order.
     void Close();
     const std::string& GetDataFolder() const { return m_dataFolder; }
+
+    // False when the data set's list of its files says the data file (a name in the data
+    // folder) is missing or damaged; the checksum is computed on the first question. True for a
+    // file the list does not name and for a data set without a list.
+    bool IsDataFileSound(std::string_view fileName);
+    // The state of a data file by the list, as IsDataFileSound decides it.
+    DataFileState GetDataFileState(std::string_view fileName);
+    const CDataManifestCheck& GetManifestCheck() const { return m_manifest; }
 
     // The table of the catalogue, or null when it is missing. InsightCodes is not a set (null).
     CRecordFileSet* GetTable(CatalogueTable table) const;
@@ -199,6 +219,7 @@ private:
     bool m_hasInsightCodes = false;
     std::array<int, kIconSlots> m_icons = {};
     std::string m_dataFolder;
+    CDataManifestCheck m_manifest;
 };
 
 } // namespace qla

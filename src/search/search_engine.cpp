@@ -273,7 +273,14 @@ void CSearchEngine::RunBulkText(Prepared& prepared, CProgressMonitor& monitor) {
                                ? ResolveFileName(m_db.GetDataFolder(), "IDXSEC.MED")
                                : m_sectionIndexPath;
         std::ifstream in(path, std::ios::binary);
-        if (in) {
+        // A section index that the data set's list calls damaged would sort sections wrongly:
+        // every section is searched instead, and the search says so.
+        if (m_sectionIndexPath.empty() && !m_db.IsDataFileSound("IDXSEC.MED")) {
+            m_unread.push_back("The data file IDXSEC.MED is damaged: the search looked in every "
+                               "section instead of the ones chosen.");
+            in.close();
+        }
+        if (in.is_open() && in) {
             sectionIndex.assign(static_cast<std::size_t>(count) + 1, 0);
             in.read(reinterpret_cast<char*>(sectionIndex.data()) + 1, count);
             if (in.gcount() < count) {
@@ -290,6 +297,7 @@ void CSearchEngine::RunBulkText(Prepared& prepared, CProgressMonitor& monitor) {
             criteria.Hits(Searcher::BulkText, n).data();
     }
     bool found = false;
+    std::int32_t unread = 0;
     for (std::int32_t k = 1; k <= count; ++k) {
         if (Stopped(monitor)) {
             break;
@@ -300,6 +308,7 @@ void CSearchEngine::RunBulkText(Prepared& prepared, CProgressMonitor& monitor) {
         }
         std::span<const char> bytes = reader.GetRecordBytes(k);
         if (!bytes.data()) {
+            ++unread;
             continue;
         }
         std::string_view text = reader.GetText(k);
@@ -308,6 +317,11 @@ void CSearchEngine::RunBulkText(Prepared& prepared, CProgressMonitor& monitor) {
         if (MatchRecord(prepared, static_cast<std::size_t>(k), text)) {
             found = true;
         }
+    }
+    if (unread > 0) {
+        m_unread.push_back("The data file SECTION.MED is damaged: " + std::to_string(unread) +
+                           (unread == 1 ? " section text" : " section texts") +
+                           " could not be read and were not searched.");
     }
     Finish(criteria, Searcher::BulkText, found);
 }
@@ -423,6 +437,7 @@ bool CSearchEngine::RunSearch(CSearchCriteria& criteria, CProgressMonitor& monit
     m_cancelled = false;
     m_outOfMemory = false;
     m_hadSectionIndex = false;
+    m_unread.clear();
     criteria.ReleaseAllHits();
     monitor.SetStatus(criteria.GetStatusText());
 

@@ -58,6 +58,11 @@ public:
     bool RanOutOfMemory() const { return m_outOfMemory; }
     // Whether the last search had a usable section index.
     bool HadSectionIndex() const { return m_hadSectionIndex; }
+    // What the last search could not read, one sentence each naming the data file ("The data
+    // file SECTION.MED is damaged: 3 section texts could not be read."): a search that could
+    // not look at everything must not pass for one that found nothing there. Empty when it read
+    // all it was asked to.
+    const std::vector<std::string>& GetUnreadData() const { return m_unread; }
 
     // The section texts the bulk searcher reads, in record order (for exporting them).
     void ForEachSectionText(const std::function<void(std::int32_t, std::string_view)>& visit);
@@ -86,6 +91,7 @@ private:
     bool m_found = false;
     bool m_cancelled = false;
     bool m_outOfMemory = false;
+    std::vector<std::string> m_unread;
     bool m_hadSectionIndex = false;
     std::string m_scratch; // a record text the searcher builds
     std::vector<std::uint16_t> m_related;

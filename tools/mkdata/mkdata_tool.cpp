@@ -1,6 +1,7 @@
 #include "mkdata/mkdata_tool.h"
 
 #include "mkdata/data_compiler.h"
+#include "mkdata/data_manifest_writer.h"
 #include "mkdata/source_loader.h"
 #include "mkdata/synthetic_source.h"
 
@@ -128,6 +129,10 @@ int RunMkdata(const std::vector<std::string>& args) {
         for (const std::string& e : compiler.Errors()) {
             std::fprintf(stderr, "mkdata: %s\n", e.c_str());
         }
+        return 1;
+    }
+    if (std::string error; !WriteDataManifest(out, error)) {
+        std::fprintf(stderr, "mkdata: %s\n", error.c_str());
         return 1;
     }
     StampWrittenFiles(out, writtenSince);

@@ -400,7 +400,9 @@ TEST(CheckDuplicationFor, ListsDuplicatesUpToTheFirstDrugWithoutClinicalData) {
                        "\\m0\\f1\\rBetacor, Capsule hard");
 }
 
-TEST(CheckDuplication, TrailerOfNoIngredientsFindsNothing) {
+// A trailer that gives no ingredient codes leaves the therapy tables unusable: the check says it
+// could not be made rather than that no drug duplicates another.
+TEST(CheckDuplication, TrailerOfNoIngredientsIsNotMade) {
     CCheckerData data;
     ThreeDrugs d(data);
     auto& w = data.Interactions();
@@ -412,9 +414,12 @@ TEST(CheckDuplication, TrailerOfNoIngredientsFindsNothing) {
 
     CFakeProgressMonitor progress;
     std::string out;
-    EXPECT_EQ(CheckDuplication(progress, data.Tables(), Ids({d.alpha, d.beta}), out), 0);
-    EXPECT_EQ(CheckDuplicationFor(progress, data.Tables(), d.alpha, out), 0);
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(CheckDuplication(progress, data.Tables(), Ids({d.alpha, d.beta}), out),
+              kCheckNotMade);
+    EXPECT_EQ(out, CheckNotMadeSection(kCheckNameDuplication, {"THERAPY.MED", false}));
+    out.clear();
+    EXPECT_EQ(CheckDuplicationFor(progress, data.Tables(), d.alpha, out), kCheckNotMade);
+    EXPECT_EQ(out, CheckNotMadeSection(kCheckNameDuplication, {"THERAPY.MED", false}));
 }
 
 // Several-drugs form: one per drug, monographs in record order. Single-drug form: one per
@@ -560,103 +565,6 @@ TEST_P(CheckProgress, CancelledOnEntryDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckProgress, ::testing::ValuesIn(ProgressCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A group opens all of its files or none: with any one file missing the check returns 0, writes
-// nothing, and leaves none of the group open.
-struct MissingCase {
-    const char* file;
-    TableGroup group;
-    const char* check;
-};
-
-class CheckMissingTable : public ::testing::TestWithParam<MissingCase> {};
-
-TEST_P(CheckMissingTable, ReturnsZeroAndWritesNothing) {
-    const MissingCase& p = GetParam();
-    CCheckerData data;
-    auto& w = data.Interactions();
-    // Data that would make every check find something.
-    std::uint16_t map = w.AddFoodMap({1, 0, 0, 0, 0});
-    w.SetFoodMonograph(1, "Food.");
-    std::uint16_t alphaKey = data.AddClinicalKey(map);
-    std::uint16_t betaKey = data.AddClinicalKey(map);
-    std::uint16_t alpha = data.AddDrug("Alphamab", "Alphamab", "", "Tablet", alphaKey);
-    std::uint16_t beta = data.AddDrug("Betacor", "Betacor", "", "Tablet", betaKey);
-    std::uint16_t m = w.AddMaster(1);
-    w.SetInteractions(betaKey, {{alphaKey, m}});
-    w.SetDrugMonograph(1, "Mono.");
-    data.AddToClassTree(alpha);
-    std::uint16_t c = w.AddConditionName("Gout");
-    w.SetContraindications(betaKey, {{c, 0}});
-    w.SetIndications(alphaKey, {c});
-    std::uint16_t codes = w.AddIngredients({5});
-    w.SetTherapy(alphaKey, 1, codes);
-    w.SetTherapy(betaKey, 1, codes);
-    ASSERT_TRUE(data.Open());
-    struct Drugs {
-        std::uint16_t alpha, beta;
-    } d{alpha, beta};
-
-    // With every file present each check finds something.
-    {
-        std::vector<std::uint32_t> ids = Ids({d.alpha, d.beta});
-        CFakeProgressMonitor progress;
-        std::string out;
-        int found = CheckCombinations(progress, data.Tables(), ids, out) +
-                    CheckDiseases(progress, data.Tables(), ids, out) +
-                    CheckDuplication(progress, data.Tables(), ids, out) +
-                    CheckFood(progress, data.Tables(), ids, out);
-        ASSERT_EQ(found, 1 + 1 + 2 + 2);
-    }
-    data.RemoveFile(p.file);
-
-    std::vector<std::uint32_t> ids = Ids({d.alpha, d.beta});
-    std::string out;
-    CFakeProgressMonitor progress;
-    int count = -1;
-    std::string check = p.check;
-    if (check == "combinations") {
-        count = CheckCombinations(progress, data.Tables(), ids, out) +
-                CheckCombinationsFor(progress, data.Tables(), d.beta, out);
-    } else if (check == "diseases") {
-        count = CheckDiseases(progress, data.Tables(), ids, out) +
-                CheckDiseasesFor(progress, data.Tables(), d.beta, out);
-    } else if (check == "duplication") {
-        count = CheckDuplication(progress, data.Tables(), ids, out) +
-                CheckDuplicationFor(progress, data.Tables(), d.beta, out);
-    } else {
-        count = CheckFood(progress, data.Tables(), ids, out) +
-                CheckFoodFor(progress, data.Tables(), d.beta, out);
-    }
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(progress.Status(), "");
-    EXPECT_FALSE(data.Tables().IsOpen(p.group));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, CheckMissingTable,
-    ::testing::Values(MissingCase{"DRUGINTR.MDX", TableGroup::Interactions, "combinations"},
-                      MissingCase{"INTRMSTR.MED", TableGroup::Interactions, "combinations"},
-                      MissingCase{"INTRMONO.MED", TableGroup::Interactions, "combinations"},
-                      MissingCase{"TCTREE.MED", TableGroup::Interactions, "combinations"},
-                      MissingCase{"QLADDCM.MED", TableGroup::Conditions, "diseases"},
-                      MissingCase{"QLAINDM.MDX", TableGroup::Conditions, "diseases"},
-                      MissingCase{"DDCMNAME.MED", TableGroup::Conditions, "diseases"},
-                      MissingCase{"DDCMREFS.MDX", TableGroup::Conditions, "diseases"},
-                      MissingCase{"THERAPY.MED", TableGroup::Therapy, "duplication"},
-                      MissingCase{"THERAPYS.MED", TableGroup::Therapy, "duplication"},
-                      MissingCase{"DFMAP.MED", TableGroup::Food, "food"},
-                      MissingCase{"DFLMONO.MED", TableGroup::Food, "food"}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        for (char& ch : name) {
-            if (ch == '.') {
-                ch = '_';
-            }
-        }
-        return name;
-    });
 
 // A cancel in the middle lets the loops run out: the count reached so far comes back, no
 // monograph is written, and the dialog is not polled again.

@@ -119,3 +119,20 @@ TEST_F(CheckCommand, RefusesBadArguments) {
 }
 
 } // namespace
+
+// A check that could not be made must not pass for one that found nothing: with the interaction
+// table gone the report still prints, says NOT CHECKED and names the file, and the exit status
+// is not 0.
+TEST_F(CheckCommand, MissingInteractionTableIsNotNoneFound) {
+    ASSERT_EQ(Run("1 2").status, 0);
+    fs::remove(m_folder / "DRUGINTR.MED");
+    QlaRun run = Run("--plain 1 2");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out.find("0 pairs of drugs with interactions found"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Drug Combinations:  NOT CHECKED: The data file DRUGINTR.MED is "
+                           "missing."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("DRUGINTR.MED"), std::string::npos) << run.err;
+}
