@@ -121,6 +121,49 @@ int RunDelete(const std::string& path, const std::string& key) {
     return 0;
 }
 
+int RunRename(const std::string& path, const std::string& oldKey, const std::string& newKey) {
+    if (!CheckKey(oldKey) || !CheckKey(newKey)) {
+        return 1;
+    }
+    CUserStore store;
+    if (!OpenExisting(store, path)) {
+        return Fail("cannot open the store " + path);
+    }
+    if (!store.Exists(oldKey)) {
+        return Fail("no record " + oldKey);
+    }
+    if (store.Exists(newKey)) {
+        return Fail("a record " + newKey + " exists already");
+    }
+    if (!store.Rename(oldKey, newKey)) {
+        return Fail("cannot rename the record " + oldKey);
+    }
+    return 0;
+}
+
+// A copy of the whole store (records and index), e.g. before handing USER.DAT to another copy
+// of the program.
+int RunCopy(const std::string& path, const std::string& target) {
+    CUserStore store;
+    if (!OpenExisting(store, path)) {
+        return Fail("cannot open the store " + path);
+    }
+    if (!store.CopyTo(target)) {
+        return Fail("cannot copy the store to " + target);
+    }
+    return 0;
+}
+
+int RunInfo(const std::string& path) {
+    CUserStore store;
+    if (!OpenExisting(store, path)) {
+        return Fail("cannot open the store " + path);
+    }
+    std::printf("records %zu\nroom %zu\nkey size %d\nindex hint %u\n", store.EntryCount(),
+                store.MaxEntries(), store.KeySize(), static_cast<unsigned>(store.IndexSizeHint()));
+    return 0;
+}
+
 int RunStore(qla::cli::Context& context) {
     const auto& a = context.args;
     if (a.size() == 2 && a[0] == "dump") {
@@ -135,12 +178,22 @@ int RunStore(qla::cli::Context& context) {
     if (a.size() == 3 && a[0] == "delete") {
         return RunDelete(a[1], a[2]);
     }
-    return Fail("usage: qla store dump FILE | get FILE KEY | put FILE KEY VALUE | delete FILE KEY");
+    if (a.size() == 4 && a[0] == "rename") {
+        return RunRename(a[1], a[2], a[3]);
+    }
+    if (a.size() == 3 && a[0] == "copy") {
+        return RunCopy(a[1], a[2]);
+    }
+    if (a.size() == 2 && a[0] == "info") {
+        return RunInfo(a[1]);
+    }
+    return Fail("usage: qla store dump FILE | info FILE | get FILE KEY | put FILE KEY VALUE | "
+                "delete FILE KEY | rename FILE OLD NEW | copy FILE TARGET");
 }
 
 qla::cli::Registrar reg{{"store",
-                         "store dump FILE | get FILE KEY | put FILE KEY VALUE | delete FILE KEY  "
-                         "list, read or change the records of a user data store",
+                         "store dump|info FILE | get|delete FILE KEY | put FILE KEY VALUE | rename "
+                         "FILE OLD NEW | copy FILE TARGET  the records of a user data store",
                          &RunStore}};
 
 } // namespace

@@ -82,6 +82,16 @@ std::string CompanionPath(const std::string& listPath, const std::string& ext) {
     return ResolveFileName(folder, wanted.substr(folder.size()));
 }
 
+bool IsOpenableListFile(const std::string& path) {
+    if (IsTableFile(path)) {
+        return true;
+    }
+    if (!EndsWithNoCase(path, ".QLA") || !IsFile(path)) {
+        return false;
+    }
+    return IsFile(CompanionPath(path, ".tc")) || IsFile(CompanionPath(path, ".cdp"));
+}
+
 bool CheckListFiles(CDrugList& list) {
     const std::string& path = list.GetListPath();
     if (!EndsWithNoCase(path, ".QLA")) {

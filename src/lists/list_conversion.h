@@ -30,4 +30,8 @@ bool ConvertOldVersion(CDrugList& list);
 // matched without regard to case when such a file exists.
 std::string CompanionPath(const std::string& listPath, const std::string& ext);
 
+// A file the list window can open: a table file, or a bare ".QLA" list of an older version whose
+// ".tc" or ".cdp" companion exists (the window gathers or converts it as it opens).
+bool IsOpenableListFile(const std::string& path);
+
 } // namespace qla

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -618,6 +619,49 @@ private Q_SLOTS:
         from->DragFinished(from->RowModel()->GetRowCode(row), Qt::MoveAction);
         QCOMPARE(first->TreeView()->CountListDrugs(), 0);
         QCOMPARE(second->TreeView()->CountListDrugs(), 1);
+    }
+
+    // `qla list new` and `qla list add` write the very bytes the window writes for the same steps.
+    void qlaWritesWhatTheWindowWrites() {
+        auto qla = [](const QStringList& args) {
+            QProcess process;
+            process.start(
+                QStringLiteral(QLA_STAGE_BIN_DIR "/qla"),
+                QStringList{QStringLiteral("--data"), QStringLiteral(QLA_BUILD_DATA_DIR)} + args);
+            return process.waitForFinished(30000) && process.exitCode() == 0;
+        };
+        auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const std::vector<std::vector<std::uint16_t>> steps = {{}, {24}, {24, 189, 3}};
+        for (const auto& drugs : steps) {
+            const QString byWindow = m_user.filePath(QStringLiteral("window.QLA"));
+            const QString byQla = m_user.filePath(QStringLiteral("qla.QLA"));
+            QFile::remove(byWindow);
+            QFile::remove(byQla);
+            ListFileChooserOverride() = [&](bool) { return byWindow; };
+            CSplitterFrame::Params params;
+            params.myDrugs = true;
+            params.isNew = true;
+            params.path = byWindow;
+            CSplitterFrame* frame = Open(params);
+            QVERIFY(frame);
+            QStringList numbers;
+            for (std::uint16_t drug : drugs) {
+                frame->AddDrug(te::Make(te::kNamedDrug, drug));
+                numbers << QString::number(drug);
+            }
+            QVERIFY(frame->Save());
+            delete frame;
+            QVERIFY(qla({QStringLiteral("list"), QStringLiteral("new"), byQla}));
+            if (!numbers.isEmpty()) {
+                QVERIFY(qla(QStringList{QStringLiteral("list"), QStringLiteral("add"), byQla} +
+                            numbers));
+            }
+            QVERIFY(!bytes(byWindow).isEmpty());
+            QCOMPARE(bytes(byQla), bytes(byWindow));
+        }
     }
 
     // Desktop state: the trees with their open headings come back in a new window.

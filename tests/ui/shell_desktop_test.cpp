@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -448,6 +449,58 @@ private Q_SLOTS:
         for (CCommonFrame* child : run->App().ChildFrames()) {
             QVERIFY(!child->IsMyDrugsList());
         }
+        Quit(run);
+    }
+
+    // Lists kept from the older program (the three bare files, a version-410 list) open from the
+    // command line and from Open My Drugs, converted as they open; a mere .QLA name is refused.
+    void olderListsOpen() {
+        const QDir user(UserFolder());
+        const QDir samples(QStringLiteral(QLA_BUILD_DATA_DIR "/samples"));
+        for (const char* name : {"HEARTLST.QLA", "HEARTLST.tc", "HEARTLST.cdp", "MYMEDS.QLA"}) {
+            QFile::remove(user.filePath(name));
+            QVERIFY(QFile::copy(samples.filePath(name), user.filePath(name)));
+        }
+        const QString bare = user.filePath(QStringLiteral("HEARTLST.QLA"));
+        const QString old = user.filePath(QStringLiteral("MYMEDS.QLA"));
+        auto drugsOf = [](CCommonFrame* frame) {
+            auto* list = dynamic_cast<CSplitterFrame*>(frame);
+            return list && list->IsMyDrugsList() ? list->TreeView()->CountListDrugs() : -1;
+        };
+        auto run = Started(NewIni(), {bare});
+        QVERIFY(run);
+        CCommonFrame* heart = nullptr;
+        for (CCommonFrame* child : run->App().ChildFrames()) {
+            heart = child->IsMyDrugsList() ? child : heart;
+        }
+        QVERIFY(drugsOf(heart) > 0);
+        QVERIFY(QFileInfo(bare).size() > 0);
+        QVERIFY(!QFile::exists(user.filePath(QStringLiteral("HEARTLST.tc"))));
+        for (const auto& call : run->prompts.Calls()) {
+            QVERIFY2(call.text.find("is not a QLA save file") == std::string::npos,
+                     call.text.c_str());
+        }
+        run->Frame()->MdiArea()->setActiveSubWindow(heart);
+        Settle();
+        SaveScreenshot(run->Frame(), QStringLiteral("shell_older_bare_list"));
+
+        QCOMPARE(run->App().OpenMyDrugs(old, false), 1);
+        Settle();
+        // Converted from version 410: shown changed until the user saves it.
+        QVERIFY(run->Titles().contains(QStringLiteral("My Drugs - MYMEDS.QLA*")));
+        // (Its drugs come back through the map file beside the program, which a test program
+        // does not have; `qla list convert` shows them.)
+
+        // A .QLA without companions that is not a table file keeps its message.
+        const QString plain = user.filePath(QStringLiteral("PLAIN.QLA"));
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a list");
+        file.close();
+        run->prompts.Clear();
+        QCOMPARE(run->App().OpenMyDrugs(plain, false), 1);
+        QCOMPARE(run->prompts.Count(), std::size_t(1));
+        QCOMPARE(run->prompts.Calls()[0].stringId, 49);
         Quit(run);
     }
 

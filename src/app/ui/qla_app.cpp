@@ -11,6 +11,7 @@
 #include "base/ui/qt_text.h"
 #include "data/drug_database.h"
 #include "druginfo/ui/info_window_kinds.h"
+#include "lists/list_conversion.h"
 #include "lists/table_file.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
@@ -312,7 +313,7 @@ void CQlaApp::OpenDocumentFile(const QString& path) {
             return;
         }
     }
-    if (IsTableFile(QStringToSystem(path))) {
+    if (IsOpenableListFile(QStringToSystem(path))) {
         OpenMyDrugs(path, false);
         return;
     }
@@ -403,7 +404,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         }
         return 1;
     }
-    if (!IsTableFile(QStringToSystem(path))) {
+    if (!IsOpenableListFile(QStringToSystem(path))) {
         m_prompts.ShowMessage(kMsgInvalidList, PromptButtons::Ok, PromptIcon::Stop);
         return 1;
     }

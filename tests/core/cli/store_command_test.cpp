@@ -91,6 +91,26 @@ TEST_F(StoreCommandTest, FailuresExitOneWithAMessage) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+TEST_F(StoreCommandTest, RenameCopyAndInfo) {
+    ASSERT_EQ(Run({"put", m_file, "N0000101", "first note"}).status, 0);
+    ASSERT_EQ(Run({"put", m_file, "N0000201", "second"}).status, 0);
+    EXPECT_EQ(Run({"rename", m_file, "N0000101", "N0000201"}).status, 1) << "a taken key";
+    EXPECT_EQ(Run({"rename", m_file, "N0000999", "N0000301"}).status, 1) << "an absent key";
+    ASSERT_EQ(Run({"rename", m_file, "N0000101", "N0000301"}).status, 0);
+    EXPECT_EQ(Run({"get", m_file, "N0000101"}).status, 1);
+    EXPECT_EQ(Run({"get", m_file, "N0000301"}).out, "first note");
+
+    const std::string copy = (m_dir / "COPY.DAT").string();
+    ASSERT_EQ(Run({"copy", m_file, copy}).status, 0);
+    EXPECT_EQ(Run({"dump", copy}).out, Run({"dump", m_file}).out);
+    EXPECT_EQ(Run({"get", copy, "N0000201"}).out, "second");
+
+    QlaRun info = Run({"info", m_file});
+    ASSERT_EQ(info.status, 0);
+    EXPECT_EQ(info.out.rfind("records 2\n", 0), 0u) << info.out;
+    EXPECT_NE(info.out.find("key size 8\n"), std::string::npos);
+}
+
 TEST_F(StoreCommandTest, DamagedStoreIsRefusedAndTornTailMended) {
     ASSERT_EQ(Run({"put", m_file, "N0000101", "first"}).status, 0);
     ASSERT_EQ(Run({"put", m_file, "N0000201", "second"}).status, 0);
