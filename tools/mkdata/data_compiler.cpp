@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace qla::mkdata {
 
@@ -517,24 +518,30 @@ bool CCompileRun::AddDrugs() {
     }
     for (const SourceGeneric& g : m_src.generics) {
         const std::uint16_t monograph = AddMonograph(g);
-        ClinicalRecord clinical;
-        clinical.drugFoodMap = AddFoodMap(g.foods);
-        for (std::size_t i = 0; i < g.allergies.size() && i < 3; ++i) {
-            clinical.allergies[i] = m_allergies.at(g.allergies[i]);
-        }
-        LabelList labelList;
-        for (std::size_t i = 0; i < g.labels.size() && i < 5; ++i) {
-            labelList.labels[i] = m_labels.at(g.labels[i]);
-        }
-        // Products of one drug share a clinical key unless their dose limits differ.
-        std::map<std::optional<SourceDose>, std::uint16_t> keys;
+        // Products of one drug share a clinical key unless their dose limits, label warnings or
+        // food monographs differ.
+        using Clinical = std::tuple<std::optional<SourceDose>, std::vector<std::string>,
+                                    std::vector<std::string>>;
+        std::map<Clinical, std::uint16_t> keys;
         for (const SourceProduct& sp : g.products) {
-            std::optional<SourceDose> dose = sp.noDose ? std::nullopt : sp.dose ? sp.dose : g.dose;
-            auto kit = keys.find(dose);
+            Clinical wanted{sp.noDose ? std::nullopt
+                            : sp.dose ? sp.dose
+                                      : g.dose,
+                            sp.labels ? *sp.labels : g.labels, sp.foods ? *sp.foods : g.foods};
+            auto kit = keys.find(wanted);
             if (kit == keys.end()) {
-                ClinicalRecord rec = clinical;
+                const auto& [dose, labelIds, foodIds] = wanted;
+                ClinicalRecord rec;
+                rec.drugFoodMap = AddFoodMap(foodIds);
+                for (std::size_t i = 0; i < g.allergies.size() && i < 3; ++i) {
+                    rec.allergies[i] = m_allergies.at(g.allergies[i]);
+                }
                 if (dose) {
                     rec.dose = AddDose(*dose);
+                }
+                LabelList labelList;
+                for (std::size_t i = 0; i < labelIds.size() && i < 5; ++i) {
+                    labelList.labels[i] = m_labels.at(labelIds[i]);
                 }
                 if (m_keyGeneric.size() > 65535) {
                     return Fail(sp.where + ": more than 65535 clinical keys do not fit");
@@ -542,7 +549,7 @@ bool CCompileRun::AddDrugs() {
                 const std::uint16_t key = m_out.AddClinical(rec, labelList);
                 m_keyGeneric.push_back(&g);
                 m_genericKeys[g.id].push_back(key);
-                kit = keys.emplace(dose, key).first;
+                kit = keys.emplace(wanted, key).first;
             }
             if (!AddProduct(g, sp, monograph, kit->second)) {
                 return false;
@@ -668,6 +675,9 @@ bool CCompileRun::WriteInteractions() {
         byNumber[in.number] = &in;
         for (const std::string& a : in.drugs) {
             for (const std::string& b : in.partners) {
+                if (a == b) {
+                    continue; // a drug named on both sides pairs with the others, not itself
+                }
                 for (std::uint16_t ka : m_genericKeys[a]) {
                     for (std::uint16_t kb : m_genericKeys[b]) {
                         for (auto [from, to] : {std::pair{ka, kb}, std::pair{kb, ka}}) {

@@ -1,5 +1,6 @@
 #include "mkdata/source_loader.h"
 
+#include "mkdata/dose_rule.h"
 #include "mkdata/source_text.h"
 
 #include <yaml-cpp/yaml.h>
@@ -400,6 +401,19 @@ void ReadGeneric(const Reader& r, const YAML::Node& root, const std::string& ste
                     prod.dose = ReadDose(r, p["dose"], f + ".dose");
                 }
             }
+            prod.doseStrength = r.Name(p, "dose_strength", f, false);
+            if (r.Has(p, "labels")) {
+                prod.labels = r.List(p, "labels", f);
+                if (prod.labels->size() > 5) {
+                    r.Error(f + ".labels", "at most five label warnings fit a label list");
+                }
+            }
+            if (r.Has(p, "foods")) {
+                prod.foods = r.List(p, "foods", f);
+                if (prod.foods->size() > 5) {
+                    r.Error(f + ".foods", "at most five food monographs fit a drug-food map");
+                }
+            }
             prod.classes = r.List(p, "classes", f);
             if (prod.classes.size() > 3) {
                 r.Error(f + ".classes", "a product belongs to at most three classes");
@@ -439,6 +453,34 @@ void ReadGeneric(const Reader& r, const YAML::Node& root, const std::string& ste
 }
 
 } // namespace
+
+// The count of units in a product's dose limit, times what one unit holds, stays inside the
+// limit's amount: a limit written for the drug's weakest product must not reach a stronger one.
+void CSourceLoader::CheckProductDose(const SourceGeneric& g, const SourceProduct& p,
+                                     const std::vector<SourceForm>& forms) {
+    const std::optional<SourceDose>& dose = p.noDose ? std::nullopt : p.dose ? p.dose : g.dose;
+    if (!dose) {
+        return;
+    }
+    static const char* const kKinds[] = {"", "", "ml", "inhalation", "scoop", "applicatorful"};
+    std::string unitsName =
+        dose->unitsKind >= 0 && dose->unitsKind <= 5 ? kKinds[dose->unitsKind] : "";
+    if (dose->unitsKind == 0) {
+        for (const SourceForm& f : forms) {
+            if (f.id == p.form) {
+                unitsName = f.text.substr(0, f.text.find('%'));
+            }
+        }
+    }
+    const DoseCountProblem problem =
+        CheckDoseCount(*dose, p.doseStrength.empty() ? p.strength : p.doseStrength, unitsName);
+    if (!problem.text.empty()) {
+        const bool inherited = !p.dose && !problem.strengthUnreadable;
+        Error(p.where + ".dose",
+              problem.text +
+                  (inherited ? " (the drug's dose; give this product a dose of its own)" : ""));
+    }
+}
 
 void CSourceLoader::Error(const std::string& where, const std::string& message) {
     m_errors.push_back(where + ": " + message);
@@ -751,6 +793,13 @@ void CSourceLoader::CheckReferences(SourceData& data) {
             for (const auto& id : p.classes) {
                 need(classes, id, p.where + ".classes", "class");
             }
+            for (const auto& id : p.labels.value_or(std::vector<std::string>{})) {
+                need(labels, id, p.where + ".labels", "label");
+            }
+            for (const auto& id : p.foods.value_or(std::vector<std::string>{})) {
+                need(foods, id, p.where + ".foods", "food monograph");
+            }
+            CheckProductDose(g, p, data.forms);
             if (!p.ndc.empty() && !ndcs.insert(p.ndc).second) {
                 Error(p.where + ".ndc", "NDC " + p.ndc + " is used by another product");
             }

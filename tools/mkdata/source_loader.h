@@ -17,6 +17,8 @@ public:
 private:
     void LoadFile(const std::string& path, const std::string& shown, SourceData& data);
     void CheckReferences(SourceData& data);
+    void CheckProductDose(const SourceGeneric& g, const SourceProduct& p,
+                          const std::vector<SourceForm>& forms);
     void Error(const std::string& where, const std::string& message);
 
     std::vector<std::string> m_errors;

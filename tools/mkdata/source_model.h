@@ -72,6 +72,12 @@ struct SourceProduct {
     std::string ndc; // 11 digits
     std::optional<SourceDose> dose;
     bool noDose = false;
+    // What one unit holds in the dose's terms when the strength says it otherwise (a
+    // combination's first ingredient, elemental iron); "" to read it from the strength.
+    std::string doseStrength;
+    // Label warnings and food monographs of this product when they differ from the drug's.
+    std::optional<std::vector<std::string>> labels;
+    std::optional<std::vector<std::string>> foods;
     std::vector<std::string> classes; // class ids; the generic's when empty
     std::optional<SourcePicture> picture;
     bool newInThisRelease = false; // absent from the older data the sample old lists use

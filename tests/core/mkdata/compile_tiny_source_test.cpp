@@ -122,5 +122,65 @@ TEST(CompileTinySource, WritesEveryFileByteForByte) {
     }
 }
 
+// A product whose label warnings or food monographs differ from its drug's gets a clinical key
+// of its own, with its own label list and food map; a product without such changes keeps the
+// drug's key.
+TEST(CompileTinySource, ProductsWithTheirOwnLabelsOrFoodsGetTheirOwnClinicalKey) {
+    CTempFolder src;
+    CTempFolder out;
+    WriteTinySource(src.Path());
+    const auto alpha = src.Path() / "drugs" / "alpha.yaml";
+    std::string text = ReadBytes(alpha);
+    const std::string first = "ndc: 11111-2222-33}\n";
+    text.insert(text.find(first) + first.size(),
+                "  - {strength: 10 mg, form: tab, availability: OTC, ndc: 11111-2222-44,\n"
+                "     labels: [], foods: []}\n"
+                "  - {strength: 10 mg, form: tab, availability: OTC, ndc: 11111-2222-55}\n");
+    WriteText(alpha, text);
+    CSourceLoader loader;
+    SourceData data;
+    ASSERT_TRUE(loader.Load(src.Path().string(), data))
+        << (loader.Errors().empty() ? "" : loader.Errors().front());
+    CDataCompiler compiler;
+    ASSERT_TRUE(compiler.Compile(data, out.Path().string()));
+
+    const std::string drugs = ReadBytes(out.Path() / "CDP.MED");
+    ASSERT_EQ(drugs.size(), 4 * 14u);
+    auto key = [&](int drug) {
+        return drugs.substr(static_cast<std::size_t>(drug - 1) * 14 + 2, 2);
+    };
+    EXPECT_EQ(key(1), U16({1}));
+    EXPECT_EQ(key(2), U16({2}));
+    EXPECT_EQ(key(3), U16({1}));
+    EXPECT_EQ(key(4), U16({3})); // Beta
+    // Key 2: the same allergy and dose as key 1, no food map and no labels.
+    EXPECT_EQ(ReadBytes(out.Path() / "CDPLUS.MED").substr(0, 21),
+              U16({1}) + std::string("\1\0\0", 3) + U16({1}) + U16({0}) + std::string("\1\0\0", 3) +
+                  U16({1}) + U16({0}) + std::string(3, '\0') + U16({0}));
+    EXPECT_EQ(ReadBytes(out.Path() / "GCNLBL.MED"),
+              std::string("\1\0\0\0\0", 5) + std::string(10, '\0'));
+}
+
+// A monograph naming its drugs on both sides pairs each with the others, never with itself, so
+// two products of one drug are not reported as interacting.
+TEST(CompileTinySource, DrugsOnBothSidesOfAMonographPairOnlyWithEachOther) {
+    CTempFolder src;
+    CTempFolder out;
+    WriteTinySource(src.Path());
+    const auto interactions = src.Path() / "interactions.yaml";
+    std::string text = ReadBytes(interactions);
+    const std::string sides = "drugs: [alpha], with: [beta]";
+    ASSERT_NE(text.find(sides), std::string::npos);
+    text.replace(text.find(sides), sides.size(), "drugs: [alpha, beta], with: [beta, alpha]");
+    WriteText(interactions, text);
+    CSourceLoader loader;
+    SourceData data;
+    ASSERT_TRUE(loader.Load(src.Path().string(), data));
+    CDataCompiler compiler;
+    ASSERT_TRUE(compiler.Compile(data, out.Path().string()));
+    const auto expected = ExpectedFiles();
+    EXPECT_EQ(ReadBytes(out.Path() / "DRUGINTR.MED"), expected.at("DRUGINTR.MED"));
+}
+
 } // namespace
 } // namespace qla::mkdata::test

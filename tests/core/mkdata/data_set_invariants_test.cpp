@@ -7,6 +7,7 @@
 #include "data/record_file_set.h"
 #include "lists/tree_entry.h"
 #include "mkdata/data_compiler.h"
+#include "mkdata/dose_rule.h"
 #include "mkdata/source_loader.h"
 #include "mkdata/synthetic_source.h"
 #include "mkdata_test_support.h"
@@ -331,6 +332,30 @@ TEST(DataSetInvariants, SampleDataSet) {
     }
     EXPECT_EQ(availability, (std::set<char>{'F', 'O'}));
     EXPECT_EQ(severities, (std::set<int>{0, 1, 2}));
+}
+
+// Every product whose daily limit gives both an amount and a count keeps the count inside the
+// amount, for the strength of that product.
+TEST(DataSetInvariants, SampleDosesAgreeWithEachProductsStrength) {
+    CSourceLoader loader;
+    SourceData source;
+    ASSERT_TRUE(loader.Load(std::string(QLA_SOURCE_DIR) + "/dataset", source))
+        << loader.Errors().front();
+    int compared = 0;
+    for (const SourceGeneric& g : source.generics) {
+        for (const SourceProduct& p : g.products) {
+            const std::optional<SourceDose>& dose = p.noDose ? std::nullopt
+                                                    : p.dose ? p.dose
+                                                             : g.dose;
+            if (!dose || dose->highest == 0 || dose->highestUnits == 0) {
+                continue;
+            }
+            ++compared;
+            const std::string strength = p.doseStrength.empty() ? p.strength : p.doseStrength;
+            EXPECT_EQ(CheckDoseCount(*dose, strength, "unit").text, "") << p.where;
+        }
+    }
+    EXPECT_GE(compared, 120);
 }
 
 TEST(DataSetInvariants, SyntheticDataSet) {

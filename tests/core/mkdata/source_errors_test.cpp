@@ -53,6 +53,24 @@ const FaultCase kFaults[] = {
     {"MissingSection", "drugs/beta.yaml", "dosage: B7, ", "",
      "drugs/beta.yaml: monograph.dosage: missing"},
     {"BrokenYaml", "drugs/beta.yaml", "title: Beta", "title: [Beta", "drugs/beta.yaml: line "},
+    // A drug's limit written for a 5 mg tablet reused by its 10 mg tablet: 16 of them are 160 mg.
+    {"DoseCountAboveItsAmount", "drugs/alpha.yaml", "dose: {min: 100, max: 400, unit: mg}",
+     "dose: {min: 5, max: 80, unit: mg, units_min: 1, units_max: 16}",
+     "drugs/alpha.yaml: products[0].dose: 16 Tablet of 10 mg make 160 mg, more than the most "
+     "of 80 mg (the drug's dose; give this product a dose of its own)"},
+    {"ProductDoseCountAboveItsAmount", "drugs/alpha.yaml", "form: tab,",
+     "form: tab, dose: {min: 10, max: 40, unit: mg, units_min: 1, units_max: 8},",
+     "drugs/alpha.yaml: products[0].dose: 8 Tablet of 10 mg make 80 mg, more than the most of "
+     "40 mg"},
+    {"DoseStrengthUnreadable", "drugs/alpha.yaml", "form: tab,",
+     "form: tab, dose_strength: a little, dose: {min: 10, max: 40, unit: mg, units_min: 1, "
+     "units_max: 4},",
+     "drugs/alpha.yaml: products[0].dose: the strength 'a little' does not say how much one "
+     "Tablet holds in mg"},
+    {"UnknownProductLabel", "drugs/alpha.yaml", "form: tab,", "form: tab, labels: [fod],",
+     "drugs/alpha.yaml: products[0].labels: unknown label 'fod'"},
+    {"UnknownProductFood", "drugs/alpha.yaml", "form: tab,", "form: tab, foods: [wine],",
+     "drugs/alpha.yaml: products[0].foods: unknown food monograph 'wine'"},
 };
 
 class SourceFault : public ::testing::TestWithParam<FaultCase> {};
