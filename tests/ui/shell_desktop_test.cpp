@@ -440,9 +440,7 @@ private Q_SLOTS:
         SaveScreenshot(run->Frame(), QStringLiteral("shell_my_drugs_from_command_line"));
 
         // Delete My Drugs on the open list closes its window before the file goes.
-        run->App().chooseFile = [&](const QString&, const QString&, const QString&) {
-            return list;
-        };
+        run->choices.chooseFile = [&](const SFileChoice&) { return list; };
         run->prompts.QueueAnswer(PromptAnswer::Yes);
         Trigger(run->Frame(), ID_DELETE_MY_DRUGS);
         QVERIFY(!QFile::exists(list));
@@ -581,7 +579,7 @@ private Q_SLOTS:
             {CAddToDialog::kNew, QString()},                        // then left unnamed
             {CAddToDialog::kExisting, QStringLiteral("ADDTO.QLA")}, // asked again
         };
-        run->App().chooseAddTo = [&](const QString& prompt) {
+        run->choices.chooseAddTo = [&](const QString& prompt) {
             prompts << prompt;
             return answers.isEmpty() ? std::pair<int, QString>{0, QString()} : answers.takeFirst();
         };
@@ -667,9 +665,7 @@ private Q_SLOTS:
             QVERIFY2(file.open(QIODevice::WriteOnly), c.name);
             file.close();
             run->prompts = CRecordingPrompts(); // no answer left over from the last case
-            run->App().chooseFile = [&](const QString&, const QString&, const QString&) {
-                return path;
-            };
+            run->choices.chooseFile = [&](const SFileChoice&) { return path; };
             run->prompts.QueueAnswer(c.answer);
             QVERIFY2(run->Frame()->RunCommand(c.command), c.name);
             QVERIFY2(run->prompts.Count() == 1, c.name);

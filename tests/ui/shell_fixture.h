@@ -10,6 +10,7 @@
 #include "app/ui/qt_settings_store.h"
 #include "base/ui/common_frame.h"
 #include "support/core/recording_prompts.h"
+#include "ui/support/scripted_choices.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,6 +69,7 @@ public:
 struct SShellRun {
     std::unique_ptr<CQtSettingsStore> store;
     CRecordingPrompts prompts;
+    CScriptedChoices choices;
     std::unique_ptr<CAppShell> shell;
 
     CQlaApp& App() { return shell->App(); }
@@ -103,6 +105,7 @@ inline std::unique_ptr<SShellRun> MakeShell(const QString& iniFile, const SInsta
     run->shell->SetFixedSizeForPictures(true);
     InstallChildKinds(run->shell->App());
     CQlaApp& app = run->shell->App();
+    app.SetChoices(&run->choices);
     if (!app.HasChildKind(kFrameCheckerReport)) {
         app.RegisterChildKind(kFrameCheckerReport,
                               [&app](const SChildRequest&) { return new CTestChild(app); });

@@ -152,10 +152,11 @@ private Q_SLOTS:
         // the user's folder and adds the button.
         QVERIFY(!ToolbarIds(frame->MainToolBar()).contains(ID_DICTIONARY));
         int asked = 0;
-        run->App().chooseDictionary = [&asked] { return ++asked == 1 ? 336 : 1; };
-        run->App().chooseFile = [&](const QString& title, const QString&, const QString&) {
-            return title == QStringLiteral("Browse") ? staged + QStringLiteral("Brindle.html")
-                                                     : QString();
+        run->choices.chooseDictionary = [&asked] { return ++asked == 1 ? 336 : 1; };
+        run->choices.chooseFile = [&](const SFileChoice& choice) {
+            return choice.title == QStringLiteral("Browse")
+                       ? staged + QStringLiteral("Brindle.html")
+                       : QString();
         };
         QVERIFY(frame->RunCommand(ID_DICTIONARY));
         QCOMPARE(asked, 1);

@@ -10,35 +10,23 @@
 #include "base/settings_keys.h"
 #include "base/string_table.h"
 #include "base/ui/common_frame.h"
+#include "base/ui/qt_text.h"
 #include "data/drug_database.h"
 #include "druginfo/ui/info_window_kinds.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
-#include "lists/ui/file_dlg.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
 #include "userdata/topic_history.h"
 
-#if __has_include("druginfo/ui/info_window_kinds.h")
-#include "base/ui/qt_text.h"
-#include "druginfo/ui/info_window_kinds.h"
-#define QLA_HAVE_INFO_LISTS 1
-#endif
-
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -96,125 +84,88 @@ QString MyDrugsName(const CCommonFrame& frame) {
 } // namespace
 
 void CAppShell::RegisterCommands() {
+    RegisterFrameMessages();
+    RegisterFileMenu();
+    RegisterWindowMenu();
+    RegisterDrugListCommands();
+    RegisterOptionsMenu();
+    RegisterHelpMenu();
+}
+
+// Asks for a file to delete, over the active window.
+QString CAppShell::ChooseForDeletion(const QString& title, int filterId, const char* filter,
+                                     int extensionId, const char* extension, const QString& name) {
+    CMainFrame* frame = m_frame.get();
+    SFileChoice choice;
+    choice.purpose = SFileChoice::Purpose::Delete;
+    choice.title = title;
+    choice.folder = m_app->UserDataFolder();
+    choice.name = name;
+    choice.filter = TextToQString(LoadStringOr(filterId, filter)).section(QLatin1Char('|'), 0, 0);
+    choice.extension = TextToQString(LoadStringOr(extensionId, extension));
+    return OverActiveChild(frame, [&] { return m_app->Choices().ChooseFile(choice, frame); });
+}
+
+void CAppShell::RegisterFrameMessages() {
+    CMainFrame* frame = m_frame.get();
+    frame->SetCommandHandler(ID_RESTORE_DESKTOP, [this] { RestoreDesktopCommand(); });
+    // Bound to nothing, so their keys do no harm.
+    for (int id : {ID_FILE_NEW, ID_NO_ACTION_6008, ID_NO_ACTION_12321}) {
+        frame->SetCommandHandler(id, [] {});
+    }
+}
+
+void CAppShell::RestoreDesktopCommand() {
+    CMainFrame* frame = m_frame.get();
+    // The colours are read again, as they may have been changed by then.
+    m_options.ReadOptionsAndColours();
+    frame->SetBackgroundPicture(m_options.Picture());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    qla::RestoreDesktop(m_store, m_options.Save(), *this);
+    // The newest window ends up on top and active, whichever of them took the focus while it
+    // was being made. The MDI area still has shows of its own queued for the windows it laid
+    // out; this comes after them.
+    if (!m_app->ChildFrames().empty()) {
+        QList<QPointer<CCommonFrame>> order;
+        for (CCommonFrame* child : m_app->ChildFrames()) {
+            order.prepend(child);
+        }
+        auto activate = [order] {
+            for (const QPointer<CCommonFrame>& child : order) {
+                if (child) {
+                    child->raise();
+                }
+            }
+            if (const QPointer<CCommonFrame>& newest = order.back()) {
+                newest->ActivateChild();
+                newest->RestoreFocus();
+            }
+        };
+        activate();
+        QTimer::singleShot(0, frame, activate);
+    }
+    QApplication::restoreOverrideCursor();
+    if (m_app->closeSplash) {
+        m_app->closeSplash();
+    }
+}
+
+void CAppShell::RegisterFileMenu() {
     CMainFrame* frame = m_frame.get();
     CQlaApp* app = m_app.get();
     auto hasChild = [frame] { return frame->ActiveChild() != nullptr; };
     auto hasKind = [app](int kind) { return [app, kind] { return app->HasChildKind(kind); }; };
-
-    // Chooses a file as the given dialog would; tests answer through chooseFile instead.
-    auto chooseDeletion = [this, frame](const QString& title, int filterId, const char* filter,
-                                        int extensionId, const char* extension,
-                                        const QString& name) -> QString {
-        QString folder = m_app->UserDataFolder();
-        if (m_app->chooseFile) {
-            return m_app->chooseFile(title, folder, name);
-        }
-        return OverActiveChild(frame, [&] {
-            QString filterText =
-                TextToQString(LoadStringOr(filterId, filter)).section(QLatin1Char('|'), 0, 0);
-            FileDlg dialog(true, TextToQString(LoadStringOr(extensionId, extension)), name,
-                           filterText, frame, false);
-            dialog.setWindowTitle(title);
-            dialog.setDirectory(folder);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                       ? dialog.selectedFiles().front()
-                       : QString();
-        });
-    };
-
-    frame->SetCommandHandler(ID_RESTORE_DESKTOP, [this, frame] {
-        // The colours are read again, as they may have been changed by then.
-        m_options.ReadOptionsAndColours();
-        frame->SetBackgroundPicture(m_options.Picture());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        qla::RestoreDesktop(m_store, m_options.Save(), *this);
-        // The newest window ends up on top and active, whichever of them took the focus while
-        // it was being made. The MDI area still has shows of its own queued for the windows it
-        // laid out; this comes after them.
-        if (!m_app->ChildFrames().empty()) {
-            QList<QPointer<CCommonFrame>> order;
-            for (CCommonFrame* child : m_app->ChildFrames()) {
-                order.prepend(child);
-            }
-            auto activate = [order] {
-                for (const QPointer<CCommonFrame>& child : order) {
-                    if (child) {
-                        child->raise();
-                    }
-                }
-                if (const QPointer<CCommonFrame>& newest = order.back()) {
-                    newest->ActivateChild();
-                    newest->RestoreFocus();
-                }
-            };
-            activate();
-            QTimer::singleShot(0, frame, activate);
-        }
-        QApplication::restoreOverrideCursor();
-        if (m_app->closeSplash) {
-            m_app->closeSplash();
-        }
-    });
-
-    // File
     frame->SetCommandHandler(
         ID_OPEN_DRUG_LIST, [frame] { frame->OpenDrugList(); }, hasKind(kFrameDrugList));
     frame->SetCommandHandler(
         ID_NEW_MY_DRUGS, [app] { app->NewMyDrugs(); }, hasKind(kFrameDrugList));
     frame->SetCommandHandler(
         ID_OPEN_MY_DRUGS, [app] { app->OpenMyDrugs(QString(), false); }, hasKind(kFrameDrugList));
-    frame->SetCommandHandler(ID_DELETE_MY_DRUGS, [this, app, chooseDeletion] {
-        QString path =
-            chooseDeletion(QStringLiteral("Delete 'My Drugs'"), kMsgMyDrugsFilter,
-                           "My Drugs (*.QLA)|*.QLA||", kMsgMyDrugsExtension, "QLA", "*.QLA");
-        if (path.isEmpty()) {
-            return;
-        }
-        if (!path.toUpper().endsWith(QStringLiteral(".QLA"))) {
-            m_prompts.ShowMessage(kMsgOnlyQla, PromptButtons::Ok, PromptIcon::Exclamation);
-            return;
-        }
-        QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
-        if (m_prompts.ShowText(QStringToText(question), PromptButtons::YesNo,
-                               PromptIcon::Question) != PromptAnswer::Yes) {
-            return;
-        }
-        if (CCommonFrame* open = app->FindWindowForFile(path, kFrameDrugList)) {
-            open->ActivateChild();
-            open->DestroyFrame();
-        }
-        if (!QFile::remove(path)) {
-            m_prompts.ShowText("Unable to delete file.", PromptButtons::Ok,
-                               PromptIcon::Exclamation);
-        }
-    });
+    frame->SetCommandHandler(ID_DELETE_MY_DRUGS, [this] { DeleteMyDrugs(); });
     frame->SetCommandHandler(
         ID_OPEN_SEARCH_RESULTS, [app] { app->OpenSearchResults(QString()); },
         hasKind(kFrameSearchResults));
-    frame->SetCommandHandler(ID_DELETE_SEARCH_RESULTS, [this, app, chooseDeletion] {
-        QString path =
-            chooseDeletion(QStringLiteral("Delete Search Result"), kMsgSearchFilter,
-                           "Search Results (*.SRL)|*.SRL||", kMsgSearchExtension, "SRL", "*.SRL");
-        if (path.isEmpty()) {
-            return;
-        }
-        if (!path.toUpper().endsWith(QStringLiteral(".SRL"))) {
-            m_prompts.ShowMessage(kMsgOnlySrl, PromptButtons::Ok, PromptIcon::Exclamation);
-            return;
-        }
-        QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
-        if (m_prompts.ShowText(QStringToText(question), PromptButtons::YesNo,
-                               PromptIcon::Question) != PromptAnswer::Yes) {
-            return;
-        }
-        QFile::remove(path);
-        // Whether or not the file went, no window may go on showing it.
-        while (CCommonFrame* open = app->FindWindowForFile(path, kFrameSearchResults)) {
-            open->ForgetFile();
-            open->DestroyFrame();
-        }
-    });
+    frame->SetCommandHandler(ID_DELETE_SEARCH_RESULTS, [this] { DeleteSearchResults(); });
     frame->SetCommandHandler(
         ID_CLOSE_WINDOW,
         [frame] {
@@ -254,12 +205,68 @@ void CAppShell::RegisterCommands() {
             return dialog.exec();
         });
     });
+}
 
-    // Window
+void CAppShell::DeleteMyDrugs() {
+    QString path = ChooseForDeletion(QStringLiteral("Delete 'My Drugs'"), kMsgMyDrugsFilter,
+                                     "My Drugs (*.QLA)|*.QLA||", kMsgMyDrugsExtension, "QLA",
+                                     QStringLiteral("*.QLA"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.toUpper().endsWith(QStringLiteral(".QLA"))) {
+        m_prompts.ShowMessage(kMsgOnlyQla, PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
+    if (m_prompts.ShowText(QStringToText(question), PromptButtons::YesNo, PromptIcon::Question) !=
+        PromptAnswer::Yes) {
+        return;
+    }
+    if (CCommonFrame* open = m_app->FindWindowForFile(path, kFrameDrugList)) {
+        open->ActivateChild();
+        open->DestroyFrame();
+    }
+    if (!QFile::remove(path)) {
+        m_prompts.ShowText("Unable to delete file.", PromptButtons::Ok, PromptIcon::Exclamation);
+    }
+}
+
+void CAppShell::DeleteSearchResults() {
+    QString path = ChooseForDeletion(QStringLiteral("Delete Search Result"), kMsgSearchFilter,
+                                     "Search Results (*.SRL)|*.SRL||", kMsgSearchExtension, "SRL",
+                                     QStringLiteral("*.SRL"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.toUpper().endsWith(QStringLiteral(".SRL"))) {
+        m_prompts.ShowMessage(kMsgOnlySrl, PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
+    if (m_prompts.ShowText(QStringToText(question), PromptButtons::YesNo, PromptIcon::Question) !=
+        PromptAnswer::Yes) {
+        return;
+    }
+    QFile::remove(path);
+    // Whether or not the file went, no window may go on showing it.
+    while (CCommonFrame* open = m_app->FindWindowForFile(path, kFrameSearchResults)) {
+        open->ForgetFile();
+        open->DestroyFrame();
+    }
+}
+
+void CAppShell::RegisterWindowMenu() {
+    CMainFrame* frame = m_frame.get();
     frame->SetCommandHandler(
-        ID_CLOSE_ALL, [frame] { frame->CloseAllChildren(); }, hasChild);
+        ID_CLOSE_ALL, [frame] { frame->CloseAllChildren(); },
+        [frame] { return frame->ActiveChild() != nullptr; });
+}
 
-    // Drug Lists
+// The drug list commands of the toolbar and the list windows' menus.
+void CAppShell::RegisterDrugListCommands() {
+    CMainFrame* frame = m_frame.get();
+    CQlaApp* app = m_app.get();
     frame->SetCommandHandler(
         ID_ADD_TO, [this] { RunAddTo(); },
         [frame, app] {
@@ -267,14 +274,19 @@ void CAppShell::RegisterCommands() {
             return app->HasChildKind(kFrameDrugList) && child && child->GetSelectedDrugCount() > 0;
         });
     frame->SetCommandHandler(
-        ID_MY_DRUGS, [this] { RunMyDrugsChoice(); }, hasKind(kFrameDrugList));
+        ID_MY_DRUGS, [this] { RunMyDrugsChoice(); },
+        [app] { return app->HasChildKind(kFrameDrugList); });
     frame->SetCommandHandler(ID_SMALL_BIG_FONT, [this, app] {
         bool big = m_store.GetProfileInt(s::kOptions, s::kBigFont, s::kBigFontDefault) == 0;
         app->BroadcastListFontChanged(big);
         m_store.WriteProfileInt(s::kOptions, s::kBigFont, big ? 1 : 0);
     });
+}
 
-    // Options: the three lists of the drug information windows' owner.
+// Options: the three lists of the drug information windows' owner.
+void CAppShell::RegisterOptionsMenu() {
+    CMainFrame* frame = m_frame.get();
+    CQlaApp* app = m_app.get();
     auto openChosen = [frame](std::optional<DrugItem> item) {
         if (item) {
             frame->OpenDrugInformation(*item);
@@ -298,8 +310,10 @@ void CAppShell::RegisterCommands() {
             openChosen(OverActiveChild(frame, [&] { return RunTopicHistory(*app, frame); }));
         },
         [app] { return app->HasChildKind(kFrameDrugInfo) && !app->TopicHistory().IsEmpty(); });
+}
 
-    // Help
+void CAppShell::RegisterHelpMenu() {
+    CMainFrame* frame = m_frame.get();
     auto context = [this](int id) {
         return [this, id] {
             if (!Help().ShowContext(QString::fromLatin1(kProgramHelp), HelpContext(id)) &&
@@ -356,11 +370,6 @@ void CAppShell::RegisterCommands() {
     frame->SetCommandHandler(ID_HELP_INDEX, [this] { Help().ShowIndex(); });
     frame->SetCommandHandler(ID_HELP_KEYWORD, [this] { Help().ShowSearch(QString()); });
     frame->SetCommandHandler(ID_DICTIONARY, [this] { RunDictionary(); });
-
-    // Bound to nothing, so their keys do no harm.
-    for (int id : {ID_FILE_NEW, ID_NO_ACTION_6008, ID_NO_ACTION_12321}) {
-        frame->SetCommandHandler(id, [] {});
-    }
 }
 
 void CAppShell::RunAddTo() {
@@ -384,21 +393,9 @@ void CAppShell::RunAddTo() {
             }
         }
         prompt += QStringLiteral(" to:");
-        int choice = 0;
-        QString chosen;
-        if (m_app->chooseAddTo) {
-            std::tie(choice, chosen) = m_app->chooseAddTo(prompt);
-        } else {
-            OverActiveChild(frame, [&] {
-                CAddToDialog dialog(prompt, m_app->UserDataFolder(), frame);
-                int result = dialog.exec();
-                if (result == QDialog::Accepted) {
-                    choice = dialog.Choice();
-                    chosen = dialog.ChosenName();
-                }
-                return result;
-            });
-        }
+        auto [choice, chosen] = OverActiveChild(frame, [&] {
+            return m_app->Choices().ChooseAddTo(prompt, m_app->UserDataFolder(), frame);
+        });
         switch (choice) {
         case CAddToDialog::kNew: {
             CQlaApp::NewListResult made = m_app->MakeNewMyDrugs(drug, kMsgAddToNewFailed);
@@ -427,17 +424,7 @@ void CAppShell::RunMyDrugsChoice() {
         CCommonFrame* child = frame->ActiveChild();
         std::uint32_t drug = child ? child->GetCurrentDrug() : 0;
         bool isDrug = drug != 0 && tree_entry::IsDrug(drug);
-        int choice = 0;
-        bool addTo = false;
-        if (m_app->chooseMyDrugs) {
-            choice = m_app->chooseMyDrugs(isDrug);
-        } else {
-            CMyDrugsDialog dialog(isDrug, frame);
-            if (dialog.exec() == QDialog::Accepted) {
-                choice = dialog.GetChoice();
-            }
-            addTo = dialog.AddToChosen();
-        }
+        const auto [choice, addTo] = m_app->Choices().ChooseMyDrugs(isDrug, frame);
         if (addTo) {
             QMetaObject::invokeMethod(
                 frame, [frame] { frame->RunCommand(ID_ADD_TO); }, Qt::QueuedConnection);
@@ -473,54 +460,20 @@ void CAppShell::RunDictionary() {
         return;
     }
     for (;;) {
-        int answer = 0;
-        if (m_app->chooseDictionary) {
-            answer = m_app->chooseDictionary();
-        } else {
-            QDialog dialog(frame);
-            dialog.setObjectName(QStringLiteral("dictionaryDialog"));
-            dialog.setWindowTitle(QStringLiteral("The Brindle Health and Medicine Dictionary"));
-            auto* layout = new QVBoxLayout(&dialog);
-            auto* text = new QLabel(QStringLiteral(
-                "The Brindle Health and Medicine Dictionary explains the medical words you meet "
-                "in the drug information. It is not installed on this computer.\n\nIf you have "
-                "its help file, choose Browse to find it; Quellora copies it to your own folder "
-                "and adds a Dictionary button to the toolbar."));
-            text->setWordWrap(true);
-            text->setMinimumWidth(360);
-            layout->addWidget(text);
-            auto* buttons = new QDialogButtonBox;
-            buttons->addButton(QDialogButtonBox::Ok);
-            QPushButton* browse =
-                buttons->addButton(QStringLiteral("&Browse..."), QDialogButtonBox::ActionRole);
-            QPushButton* how =
-                buttons->addButton(QStringLiteral("&How Do I?"), QDialogButtonBox::HelpRole);
-            layout->addWidget(buttons);
-            connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-            connect(browse, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(336); });
-            connect(how, &QPushButton::clicked, this, [this] {
-                Help().ShowContext(QString::fromLatin1(kProgramHelp), 0x20000 + kDictionaryDialog);
-            });
-            answer = dialog.exec();
-        }
+        const int answer = m_app->Choices().ChooseDictionary(frame, [this] {
+            Help().ShowContext(QString::fromLatin1(kProgramHelp), 0x20000 + kDictionaryDialog);
+        });
         if (answer != 336) {
             return;
         }
-        QString chosen;
         QString folder = m_app->UserDataFolder();
-        if (m_app->chooseFile) {
-            chosen =
-                m_app->chooseFile(QStringLiteral("Browse"), folder, QStringLiteral("Brindle.hlp"));
-        } else {
-            QFileDialog dialog(frame, QStringLiteral("Browse"), folder,
-                               QStringLiteral("Help Files (*.hlp *.html)"));
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            dialog.selectFile(QStringLiteral("Brindle.hlp"));
-            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-                chosen = dialog.selectedFiles().front();
-            }
-        }
+        SFileChoice browse;
+        browse.purpose = SFileChoice::Purpose::Browse;
+        browse.title = QStringLiteral("Browse");
+        browse.folder = folder;
+        browse.name = QStringLiteral("Brindle.hlp");
+        browse.filter = QStringLiteral("Help Files (*.hlp *.html)");
+        const QString chosen = m_app->Choices().ChooseFile(browse, frame);
         if (chosen.isEmpty()) {
             continue; // Cancel shows the dictionary dialog again
         }

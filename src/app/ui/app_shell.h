@@ -80,7 +80,19 @@ private:
     bool CanRestore(int kind) override;
     void ReportFailure() override;
 
+    // The commands the frame answers itself, one function for each menu.
     void RegisterCommands();
+    void RegisterFrameMessages();
+    void RegisterFileMenu();
+    void RegisterWindowMenu();
+    void RegisterDrugListCommands();
+    void RegisterOptionsMenu();
+    void RegisterHelpMenu();
+    void RestoreDesktopCommand();
+    void DeleteMyDrugs();
+    void DeleteSearchResults();
+    QString ChooseForDeletion(const QString& title, int filterId, const char* filter,
+                              int extensionId, const char* extension, const QString& name);
     void RunAddTo();
     void RunMyDrugsChoice();
     void RunDictionary();

@@ -2,6 +2,7 @@
 
 #include "app/desktop_model.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/qt_user_choices.h"
 #include "base/app_options.h"
 #include "base/data_paths.h"
 #include "base/settings_keys.h"
@@ -84,7 +85,7 @@ struct CQlaApp::SOwned {
 CQlaApp::CQlaApp(CSettingsStore& store, CUserPrompts& prompts, CAppOptions& options,
                  QObject* parent)
     : QObject(parent), m_store(store), m_prompts(prompts), m_options(options),
-      m_owned(std::make_unique<SOwned>()) {
+      m_ownChoices(std::make_unique<CQtUserChoices>()), m_owned(std::make_unique<SOwned>()) {
     m_cursor = m_children.end();
 }
 
@@ -383,12 +384,11 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         if (active) {
             active->OnModalStart();
         }
-        path = chooseFile
-                   ? chooseFile(QStringLiteral("Open 'My Drugs'"), UserDataFolder(), QString())
-                   : QFileDialog::getOpenFileName(
-                         m_mainFrame, QStringLiteral("Open 'My Drugs'"), UserDataFolder(),
-                         DialogFilter(kMsgMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||"), nullptr,
-                         QFileDialog::DontUseNativeDialog);
+        SFileChoice choice;
+        choice.title = QStringLiteral("Open 'My Drugs'");
+        choice.folder = UserDataFolder();
+        choice.filter = DialogFilter(kMsgMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||");
+        path = Choices().ChooseFile(choice, m_mainFrame);
         if (active && m_mainFrame && m_mainFrame->ActiveChild() == active) {
             active->RestoreFocus();
         }
@@ -466,12 +466,11 @@ CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(std::uint32_t addDrug, int failMe
 int CQlaApp::OpenSearchResults(const QString& givenPath) {
     QString path = givenPath;
     if (path.isEmpty()) {
-        path = chooseFile
-                   ? chooseFile(QStringLiteral("Open Search Result"), UserDataFolder(), QString())
-                   : QFileDialog::getOpenFileName(
-                         m_mainFrame, QStringLiteral("Open Search Result"), UserDataFolder(),
-                         DialogFilter(kMsgSearchFilter, "Search Results (*.SRL)|*.SRL||"), nullptr,
-                         QFileDialog::DontUseNativeDialog);
+        SFileChoice choice;
+        choice.title = QStringLiteral("Open Search Result");
+        choice.folder = UserDataFolder();
+        choice.filter = DialogFilter(kMsgSearchFilter, "Search Results (*.SRL)|*.SRL||");
+        path = Choices().ChooseFile(choice, m_mainFrame);
         if (path.isEmpty()) {
             return 0;
         }

@@ -3,6 +3,7 @@
 #include "base/drug_item.h"
 #include "base/frame_kind.h"
 #include "base/ui/app_services.h"
+#include "base/ui/user_choices.h"
 #include "base/ui/window_kinds.h"
 #include "base/user_prompts.h"
 
@@ -14,7 +15,6 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <utility>
 
 namespace qla {
 
@@ -152,15 +152,10 @@ public:
     // Closes the start-up screen (set by whoever shows it).
     std::function<void()> closeSplash;
 
-    // Stand-ins for the file and choice dialogs, for tests that drive the commands; unset, the
-    // real dialogs run. chooseFile answers the chosen path (empty: Cancel); chooseAddTo the Add
-    // To dialog's choice (0 for Cancel) and list name; chooseMyDrugs the My Drugs dialog's choice
-    // (0 for Cancel); chooseDictionary the dictionary dialog's answer (336 for Browse).
-    std::function<QString(const QString& title, const QString& folder, const QString& name)>
-        chooseFile;
-    std::function<std::pair<int, QString>(const QString& prompt)> chooseAddTo;
-    std::function<int(bool addToAllowed)> chooseMyDrugs;
-    std::function<int()> chooseDictionary;
+    // The dialogs that ask the user for a file or a choice: the program's own unless a test gave
+    // its stand-in (SetChoices; null goes back to the program's own).
+    CUserChoices& Choices() { return m_choices ? *m_choices : *m_ownChoices; }
+    void SetChoices(CUserChoices* choices) { m_choices = choices; }
 
 private:
     CSettingsStore& m_store;
@@ -169,6 +164,8 @@ private:
     CDrugDatabase* m_database = nullptr;
     CDataPaths* m_paths = nullptr;
     CMainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<CUserChoices> m_ownChoices;
+    CUserChoices* m_choices = nullptr;
     struct SOwned;
     std::unique_ptr<SOwned> m_owned;
 
