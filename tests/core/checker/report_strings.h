@@ -71,8 +71,10 @@ inline constexpr const char* kFoodIntro =
 inline constexpr const char* kHeader =
     "\\f9\\s0Interactions Checker General Information\\f0\\r\\r\\r\\f1Disclaimer:\\f0  This "
     "information was written for doctors and pharmacists by the clinical experts at Corvane."
+    "  \\f1It is general information, not advice for one person, and it does not replace the "
+    "care of the doctors and pharmacists who know you."
     "  Your individual situation may affect how this information should be interpreted.\\f0"
-    "Consult your doctor or pharmacist with any questions about this information or your current "
+    "  Consult your doctor or pharmacist with any questions about this information or your current "
     "treatment.\\r\\r\\r\\f1This Interactions Checker report covers the following drugs:\\f0";
 
 inline constexpr const char* kCheckedFor =
