@@ -1,6 +1,7 @@
 #include "druginfo/ui/note_dialog.h"
 
 #include "base/ui/qt_text.h"
+#include "base/ui/unstorable_notice.h"
 #include "base/user_prompts.h"
 #include "userdata/annotation_notes.h"
 
@@ -39,6 +40,8 @@ CNoteDialog::CNoteDialog(const std::string& text, CUserPrompts& prompts, QWidget
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("noteCount"));
+    m_notice = new CUnstorableNotice(tr("in a note"), this);
+    m_notice->Watch(m_edit);
 
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
@@ -53,6 +56,7 @@ CNoteDialog::CNoteDialog(const std::string& text, CUserPrompts& prompts, QWidget
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit, 1);
+    layout->addWidget(m_notice);
     layout->addWidget(m_count);
     layout->addWidget(buttons);
     OnTextChanged();
@@ -61,9 +65,12 @@ CNoteDialog::CNoteDialog(const std::string& text, CUserPrompts& prompts, QWidget
 }
 
 std::string CNoteDialog::Text() const {
-    QString s = m_edit->toPlainText();
+    // The raw text: the plain text would turn a no-break space (byte 0xA0) into a space.
+    QString s = m_edit->document()->toRawText();
+    s.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    s.replace(QChar::LineSeparator, QLatin1Char('\n'));
     s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    // The store keeps 8-bit text; characters beyond it become '?'.
+    // The store keeps 8-bit text; characters beyond it become '?' once the user agreed at OK.
     return QStringToText(s);
 }
 
@@ -95,6 +102,14 @@ void CNoteDialog::accept() {
     if (NoteTooLong(Text())) {
         m_prompts.ShowMessage(kTooLong, PromptButtons::Ok, PromptIcon::Exclamation);
         m_edit->selectAll();
+        m_edit->setFocus();
+        return;
+    }
+    if (!m_notice->Characters().isEmpty() && !ConfirmReplacedCharacters(m_prompts, tr("note"))) {
+        // Back to the text, at the first character that cannot be kept.
+        QTextCursor cursor = m_edit->textCursor();
+        cursor.setPosition(FirstUnstorable(m_edit->toPlainText()));
+        m_edit->setTextCursor(cursor);
         m_edit->setFocus();
         return;
     }

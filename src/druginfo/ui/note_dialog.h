@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace qla {
 
+class CUnstorableNotice;
 class CUserPrompts;
 
 // The note editor of a drug: its text, OK, Cancel and Clear. Clear asks first and only empties
@@ -26,6 +27,7 @@ public:
     QPlainTextEdit* Edit() const { return m_edit; }
     QPushButton* ClearButton() const { return m_clear; }
     QPushButton* OkButton() const { return m_ok; }
+    CUnstorableNotice* Notice() const { return m_notice; }
 
     void accept() override;
 
@@ -41,6 +43,7 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_clear = nullptr;
     QLabel* m_count = nullptr;
+    CUnstorableNotice* m_notice = nullptr;
 };
 
 } // namespace qla

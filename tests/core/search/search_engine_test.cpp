@@ -155,6 +155,24 @@ TEST_F(SearchEngineTest, NotesOnlySearchesOnlyTheNotes) {
     EXPECT_FALSE(m_criteria.HasHit(Searcher::Notes, 1, m_data.aspirin));
 }
 
+// A note keeps the 8-bit text of what was typed: accented letters, the euro sign and curly quotes
+// are found when the term is typed with the same character.
+TEST_F(SearchEngineTest, NoteWordsWithWindows1252CharactersAreFound) {
+    Open();
+    m_data.notes[m_data.calmora] = "Mein caf\xE9 kostet \x80"
+                                   "5, \x93gut\x94 \x96 na ja.";
+    for (const char* term : {"caf\xE9",
+                             "\x80"
+                             "5",
+                             "\x93gut\x94", "kostet"}) {
+        SCOPED_TRACE(term);
+        EXPECT_TRUE(Run(term, kSearchNotes));
+        EXPECT_TRUE(m_criteria.HasHit(Searcher::Notes, 1, m_data.calmora));
+    }
+    // The plain letters are another word.
+    EXPECT_FALSE(Run("cafe", kSearchNotes));
+}
+
 TEST_F(SearchEngineTest, CancelStopsAtTheNextRecordAndKeepsWhatWasFound) {
     Open();
     // Poll 1 is the first bulk record (the title, a hit); poll 2 cancels.
