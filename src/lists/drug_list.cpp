@@ -1,5 +1,6 @@
 #include "lists/drug_list.h"
 
+#include "base/own_user_files.h"
 #include "base/user_prompts.h"
 #include "data/file_utils.h"
 #include "data/mem_record_file.h"
@@ -93,8 +94,8 @@ void CDrugList::LoadTrees() {
     m_classTree = LoadTree(m_classTreePath, 0, m_entryText);
     if (m_kind == Kind::General) {
         bool ok = m_drugTree->SetFilterFile(m_flagPath1) && m_classTree->SetFilterFile(m_flagPath2);
-        std::remove(m_flagPath1.c_str());
-        std::remove(m_flagPath2.c_str());
+        RemoveOwnUserFile(m_folders.userData, m_flagPath1, OwnUserFile::GeneralListFlags);
+        RemoveOwnUserFile(m_folders.userData, m_flagPath2, OwnUserFile::GeneralListFlags);
         if (!ok) {
             throw xLoadTreeException();
         }

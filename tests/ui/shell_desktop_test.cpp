@@ -546,6 +546,51 @@ private Q_SLOTS:
         QFile::remove(list);
     }
 
+    // A restored list window that closes unsaved drops its tree copies, but the settings name
+    // them: a path outside the user-data folder, through "..", or of another name is left alone.
+    void discardedWindowDeletesOnlyItsOwnTreeCopies() {
+        namespace s = settings;
+        const QString generic = QDir(UserFolder()).filePath(QStringLiteral("Generic.1"));
+        // The user's own files, holding valid trees so that the window opens from them.
+        const QString outside = m_work.filePath(QStringLiteral("precious.tree"));
+        const QString otherName = QDir(UserFolder()).filePath(QStringLiteral("PRECIOUS.QLA"));
+        const QString upAndBack = UserFolder() + QStringLiteral("/../user/PRECIOUS.QLA");
+        const QString upAndOut = UserFolder() + QStringLiteral("/../precious.tree");
+        const QString cls = QDir(UserFolder()).filePath(QStringLiteral("Class.1"));
+        const QString cases[][2] = {{outside, otherName}, {upAndOut, upAndBack}};
+        for (const auto& c : cases) {
+            const QString ini = NewIni();
+            {
+                auto run = Started(ini); // saves a desktop of the general list on the way out
+                QVERIFY(run);
+                Quit(run);
+            }
+            QVERIFY(QFile::exists(generic) && QFile::exists(cls));
+            QFile::remove(outside);
+            QFile::remove(otherName);
+            QVERIFY(QFile::copy(generic, outside));
+            QVERIFY(QFile::copy(cls, otherName));
+            {
+                CQtSettingsStore store(ini);
+                const std::string section = s::NumberedName(s::kDocumentPrefix, 1);
+                store.WriteProfileString(section, s::kDocGeneric, c[0].toStdString());
+                store.WriteProfileString(section, s::kDocClass, c[1].toStdString());
+            }
+            auto run = Started(ini);
+            QVERIFY(run);
+            QVERIFY2(!run->App().ChildFrames().empty(),
+                     run->prompts.Count() ? run->prompts.Calls()[0].text.c_str() : "no message");
+            // Closed without being saved: its state is discarded.
+            run->App().ChildFrames().front()->DestroyFrame();
+            Settle();
+            QVERIFY(QFile::exists(outside));
+            QVERIFY(QFile::exists(otherName));
+            Quit(run);
+        }
+        QFile::remove(outside);
+        QFile::remove(otherName);
+    }
+
     // Add To from the general list: a new list left unnamed asks again; an existing list opens
     // with the drug in it.
     void addToPutsTheDrugIntoTheChosenList() {

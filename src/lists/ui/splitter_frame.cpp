@@ -2,6 +2,7 @@
 
 #include "base/command_table.h"
 #include "base/drug_item.h"
+#include "base/own_user_files.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/ui/app_services.h"
@@ -142,10 +143,10 @@ bool CSplitterFrame::SaveState(int n) {
 
 void CSplitterFrame::DiscardState() {
     // The tree copies of a restored window are not wanted once it goes without being saved.
+    // Their paths come from the settings, so only the copies the program itself wrote are
+    // removed: anything else the settings may name is left alone.
     for (const std::string& path : {m_drugTreePath, m_classTreePath}) {
-        if (!path.empty()) {
-            std::remove(path.c_str());
-        }
+        RemoveOwnUserFile(m_env.folders.userData, path, OwnUserFile::DesktopTree);
     }
 }
 
