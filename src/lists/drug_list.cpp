@@ -146,13 +146,20 @@ void CDrugList::LoadListFilters() {
             m_prompts->ShowText(text, PromptButtons::Ok, PromptIcon::Information);
         }
         // The set-aside file holds the user's former list; it goes only once the converted list
-        // is safely written.
-        if (AddListIdentifiers(*this, m_conversionSource)) {
+        // is safely written and every drug of it came back. Otherwise it stays, and the user
+        // is told where.
+        ListCarryOver carried;
+        bool saved = AddListIdentifiers(*this, m_conversionSource, &carried);
+        if (!saved) {
+            m_modified = true;
+        }
+        if (saved && carried.Complete()) {
             if (!m_conversionSource.empty()) {
                 std::remove(m_conversionSource.c_str());
             }
-        } else {
-            m_modified = true;
+        } else if (!m_conversionSource.empty() && m_prompts) {
+            m_prompts->ShowText(CarryOverWarning(m_listPath, m_conversionSource, carried),
+                                PromptButtons::Ok, PromptIcon::Exclamation);
         }
     }
     if (m_new) {

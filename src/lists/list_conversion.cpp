@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <unistd.h>
 #include <vector>
 
 namespace qla {
@@ -192,13 +195,49 @@ bool GatherBareList(CDrugList& list) {
     return true;
 }
 
+std::string SetAsidePath(const std::string& listPath, int number) {
+    std::string sub = BaseOf(listPath) + ".SUB";
+    return number == 0 ? sub : sub + std::to_string(number);
+}
+
+namespace {
+
+// Renames from to to only when nothing is at to; the answer is errno-like: 0, EEXIST or another
+// failure.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system without the no-replace rename: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(from.c_str());
+    return 0;
+}
+
+constexpr int kMostSetAsideCopies = 1000;
+
+} // namespace
+
 std::string SetAsideList(const std::string& path, const std::string& programDataFolder) {
     if (path.size() < 4) {
         return {};
     }
-    std::string sub = BaseOf(path) + ".SUB";
-    std::remove(sub.c_str());
-    if (std::rename(path.c_str(), sub.c_str()) != 0) {
+    std::string sub;
+    for (int n = 0; n < kMostSetAsideCopies && sub.empty(); ++n) {
+        std::string candidate = SetAsidePath(path, n);
+        int error = RenameNoReplace(path, candidate);
+        if (error == 0) {
+            sub = candidate;
+        } else if (error != EEXIST) {
+            return {};
+        }
+    }
+    if (sub.empty()) {
         return {};
     }
     std::error_code ec;
@@ -211,7 +250,7 @@ std::string SetAsideList(const std::string& path, const std::string& programData
     return sub;
 }
 
-bool AddListIdentifiers(CDrugList& list, const std::string& path) {
+bool AddListIdentifiers(CDrugList& list, const std::string& path, ListCarryOver* carried) {
     CDrugTree* drugTree = list.GetDrugTree();
     CDrugTree* classTree = list.GetClassTree();
     if (!drugTree || !classTree) {
@@ -221,14 +260,37 @@ bool AddListIdentifiers(CDrugList& list, const std::string& path) {
     if (!table) {
         return false;
     }
+    ListCarryOver count;
     for (std::int32_t n = 2; n <= table->GetCount(); ++n) {
         std::uint32_t identifier = 0;
-        if (table->ReadLong(n, identifier)) {
+        if (table->ReadLong(n, identifier) && identifier != 0) {
+            ++count.read;
+            bool found = false;
+            drugTree->ForEachPosition(identifier, [&found](int) { found = true; });
+            classTree->ForEachPosition(identifier, [&found](int) { found = true; });
+            count.found += found ? 1 : 0;
             list.SetDrugInList(*drugTree, identifier, true);
             list.SetDrugInList(*classTree, identifier, true);
         }
     }
+    if (carried) {
+        *carried = count;
+    }
     return SaveList(list.GetListPath(), *drugTree, *classTree);
+}
+
+std::string CarryOverWarning(const std::string& listPath, const std::string& keptPath,
+                             const ListCarryOver& carried) {
+    std::string text;
+    if (carried.read == 0 || carried.found == 0) {
+        text =
+            "None of the drugs of your list " + listPath + " could be found in the updated data.";
+    } else {
+        text = "Only " + std::to_string(carried.found) + " of the " + std::to_string(carried.read) +
+               " drugs of your list " + listPath + " could be found in the updated data.";
+    }
+    text += "  Your original list is kept unchanged as " + keptPath + ".";
+    return text;
 }
 
 bool ConvertOldVersion(CDrugList& list) {

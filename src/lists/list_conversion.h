@@ -18,11 +18,28 @@ bool MakeIdentifierFile(CDrugList& list, const std::string& oldClassTreePath);
 // Turns a bare list that fits the current trees into a table file at the list path.
 bool GatherBareList(CDrugList& list);
 // Moves the list file to base + ".SUB" and puts an empty list ("EMPTYPL.MED" of the program-data
-// folder) in its place; the ".SUB" path, or empty on failure (the list file is then back).
+// folder) in its place; the ".SUB" path, or empty on failure (the list file is then back). A
+// ".SUB" already there is another list's original and is never replaced: the copy then goes to
+// the first free of ".SUB1", ".SUB2", and so on.
 std::string SetAsideList(const std::string& path, const std::string& programDataFolder);
+// The set-aside name number of a list (0: base + ".SUB", n: base + ".SUB" + n).
+std::string SetAsidePath(const std::string& listPath, int number);
+
+// How many drugs a conversion read from the old list and how many of them the current data
+// still has.
+struct ListCarryOver {
+    int read = 0;
+    int found = 0;
+    // Only a list whose every drug came back may lose its original.
+    bool Complete() const { return read > 0 && found == read; }
+};
 // Adds the identifiers of table 2 of the list file at path (the list's own file when empty) to
-// both trees and saves the list to its own path.
-bool AddListIdentifiers(CDrugList& list, const std::string& path);
+// both trees and saves the list to its own path; carried, when given, counts the drugs.
+bool AddListIdentifiers(CDrugList& list, const std::string& path, ListCarryOver* carried = nullptr);
+// The warning after a conversion that did not bring every drug back: how many came back and
+// where the user's original list is kept.
+std::string CarryOverWarning(const std::string& listPath, const std::string& keptPath,
+                             const ListCarryOver& carried);
 // Converts a table file whose version calls for conversion through the version's map file.
 bool ConvertOldVersion(CDrugList& list);
 

@@ -235,6 +235,47 @@ TEST_F(ConversionTest, AFailedSaveAfterConversionKeepsTheSetAsideList) {
     EXPECT_EQ(FlagsOf(*list->GetClassTree()), kDrug3ClassFlags);
 }
 
+// A conversion that brings back fewer drugs than the list held, or none, keeps the user's original
+// beside the list and says where; an earlier original of the same name is never replaced.
+TEST_F(ConversionTest, AConversionThatLosesDrugsKeepsTheOriginal) {
+    const std::string earlier = "an earlier original";
+    ASSERT_TRUE(WriteFileBytes(m_data.userData + "MYLIST.SUB", earlier));
+    struct Case {
+        const char* why;
+        std::vector<std::uint32_t> ids;
+        const char* kept;
+        const char* told;
+    } cases[] = {
+        {"one of two drugs is gone",
+         {m_data.classEntries[5], 0x3FFFF},
+         "MYLIST.SUB1",
+         "Only 1 of the 2 drugs of your list "},
+        {"nothing comes back",
+         {0x3FFFE, 0x3FFFF},
+         "MYLIST.SUB2",
+         "None of the drugs of your list "},
+        {"the list held nothing", {}, "MYLIST.SUB3", "None of the drugs of your list "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteListFile(m_path, {0, 1, 1, 1, 1}, {0, 1}, c.ids);
+        const std::string old = ReadBytes(m_path);
+        m_prompts.calls.clear();
+        auto list = Open();
+        ASSERT_TRUE(list);
+        const std::string kept = m_data.userData + c.kept;
+        EXPECT_EQ(list->GetConversionSource(), kept);
+        EXPECT_EQ(ReadBytes(kept), old);
+        ASSERT_FALSE(m_prompts.calls.empty());
+        const std::string told = m_prompts.calls.back().text;
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find("Your original list is kept unchanged as " + kept + "."),
+                  std::string::npos)
+            << told;
+    }
+    EXPECT_EQ(ReadBytes(m_data.userData + "MYLIST.SUB"), earlier);
+}
+
 TEST_F(ConversionTest, ListsThatCannotBeOpenedSayWhy) {
     struct Case {
         const char* name;
