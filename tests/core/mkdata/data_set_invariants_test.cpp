@@ -358,6 +358,55 @@ TEST(DataSetInvariants, SampleDosesAgreeWithEachProductsStrength) {
     EXPECT_GE(compared, 120);
 }
 
+// Invented brand names must not sound like a drug class: no word of a brand name (other than
+// words of its generic name, as in "Metoprolol Tartrate") ends like a class's names do.
+TEST(DataSetInvariants, SampleBrandNamesCarryNoClassEnding) {
+    CSourceLoader loader;
+    SourceData source;
+    ASSERT_TRUE(loader.Load(std::string(QLA_SOURCE_DIR) + "/dataset", source))
+        << loader.Errors().front();
+    const char* const endings[] = {
+        "pril",    "sartan",   "olol",   "statin",  "azole",  "mab",     "dipine",  "cillin",
+        "cycline", "floxacin", "tidine", "prazole", "vir",    "triptan", "gliptin", "profen",
+        "coxib",   "setron",   "lukast", "azepam",  "azolam", "parin",   "xaban",   "afil",
+        "dronate", "oxetine",  "caine",  "cort",    "dil",    "fen",     "mycin",   "olone"};
+    auto words = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::string word;
+        for (char c : text + " ") {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            } else if (!word.empty()) {
+                out.push_back(word);
+                word.clear();
+            }
+        }
+        return out;
+    };
+    int brands = 0;
+    for (const SourceGeneric& g : source.generics) {
+        const auto generic = words(g.generic);
+        for (const SourceProduct& p : g.products) {
+            if (p.name.empty() || p.name == g.generic) {
+                continue;
+            }
+            ++brands;
+            for (const std::string& w : words(p.name)) {
+                if (std::find(generic.begin(), generic.end(), w) != generic.end()) {
+                    continue;
+                }
+                for (const char* e : endings) {
+                    const std::string ending = e;
+                    EXPECT_FALSE(w.size() > ending.size() &&
+                                 w.compare(w.size() - ending.size(), ending.size(), ending) == 0)
+                        << p.where << ": '" << p.name << "' ends like -" << ending;
+                }
+            }
+        }
+    }
+    EXPECT_GE(brands, 40);
+}
+
 TEST(DataSetInvariants, SyntheticDataSet) {
     CTempFolder out;
     CDataCompiler compiler;
