@@ -5,12 +5,12 @@
 #include "base/user_prompts.h"
 #include "search/search_results_model.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -25,15 +25,8 @@ public:
 };
 
 const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/qla-fuzz-srl-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (!made) {
-            std::abort();
-        }
-        return std::string(made) + "/";
-    }();
-    return folder;
+    static const qla::fuzz::CScratchFolder scratch("srl");
+    return scratch.Path();
 }
 
 } // namespace

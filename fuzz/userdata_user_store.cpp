@@ -5,6 +5,8 @@
 // the answered writes left.
 #include "userdata/user_store.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,26 +17,14 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace {
 
 using qla::CUserStore;
 using Model = std::map<std::string, std::vector<std::uint8_t>>;
 
 const std::string& Folder() {
-    static std::string folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qla-fuzz-store-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = ::mkdtemp(buf.data());
-        if (made == nullptr) {
-            std::abort();
-        }
-        return std::string(made);
-    }();
-    return folder;
+    static const qla::fuzz::CScratchFolder scratch("store");
+    return scratch.Path();
 }
 
 void Empty(const std::string& folder) {
@@ -79,7 +69,7 @@ Model Snapshot(CUserStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& folder = Folder();
     Empty(folder);
-    std::string path = folder + "/USER.DAT";
+    std::string path = folder + "USER.DAT";
     std::size_t storeSize = size;
     static const char kMagic[] = "QLAJRNL1";
     for (std::size_t i = 1; i + 8 <= size; ++i) {

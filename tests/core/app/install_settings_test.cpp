@@ -1,12 +1,12 @@
 #include "app/install_settings.h"
 #include "support/core/memory_settings_store.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
-#include <unistd.h>
 
 namespace qla {
 namespace {
@@ -16,23 +16,18 @@ namespace fs = std::filesystem;
 class InstallSettings : public testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("qla-install-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
         fs::create_directories(m_root / "share/quellora/data");
         fs::create_directories(m_root / "share/quellora/media");
         m_layout = InstallLayoutFor(m_root / "bin" / "quellora");
         m_layout.userData = (m_root / "home/Quellora 4.5/").string();
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     void Touch(const fs::path& file) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << "x";
     }
 
-    fs::path m_root;
+    test::CTempFolder m_root{"qla-install"};
     SInstallLayout m_layout;
     CMemorySettingsStore m_store;
 };

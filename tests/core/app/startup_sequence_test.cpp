@@ -4,6 +4,7 @@
 #include "base/settings_keys.h"
 #include "support/core/memory_settings_store.h"
 #include "support/core/recording_prompts.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,10 @@ private:
 class StartupSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir =
-            fs::temp_directory_path() /
-            ("qla_startup_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
         fs::create_directories(m_dir / "user");
         fs::create_directories(m_dir / "media");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void WriteDataFile() { std::ofstream(m_dir / "data" / "CDP.MED") << "drugs"; }
 
@@ -77,7 +72,7 @@ protected:
                            (m_dir / "media").string() + "/"});
     }
 
-    fs::path m_dir;
+    test::CTempFolder m_dir{"qla-startup"};
     CMemorySettingsStore m_store;
     CRecordingPrompts m_prompts;
     CFakeHost m_host;

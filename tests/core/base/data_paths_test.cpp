@@ -1,6 +1,7 @@
 #include "app/dictionary_link.h"
 #include "base/data_paths.h"
 #include "support/core/memory_settings_store.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,13 +65,11 @@ TEST(DataPaths, EachFolderComesFromItsOwnKey) {
 
 TEST(DictionaryLink, FoundInAnyCaseOnlyWhenTheFolderHoldsIt) {
     namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / "qla-dictionary-link-test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const test::CTempFolder folder("qla-dictionary-link");
     CMemorySettingsStore store;
     EXPECT_EQ(FindDictionaryHelpFile(store), std::nullopt); // no folder set
 
-    store.WriteProfileString("PATHS", "dictionary", folder.string());
+    store.WriteProfileString("PATHS", "dictionary", folder.Path());
     EXPECT_EQ(FindDictionaryHelpFile(store), std::nullopt); // folder without the file
 
     std::ofstream(folder / "Brindle.hlp") << "help";
@@ -78,7 +77,6 @@ TEST(DictionaryLink, FoundInAnyCaseOnlyWhenTheFolderHoldsIt) {
 
     store.WriteProfileString("PATHS", "dictionary", (folder / "missing").string());
     EXPECT_EQ(FindDictionaryHelpFile(store), std::nullopt);
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/string_table.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +93,7 @@ struct GeneratorRun {
 
 GeneratorRun RunGenerator(const std::string& source, const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir =
-        fs::temp_directory_path() / ("qla-strgen-test-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const qla::test::CTempFolder dir("qla-strgen-" + name);
     { std::ofstream(dir / "strings", std::ios::binary) << source; }
     std::string command = "'" QLA_STAGE_BIN_DIR "/qla-strgen' '" + (dir / "strings").string() +
                           "' '" + (dir / "table.inc").string() + "' 2>'" +
@@ -114,7 +112,6 @@ GeneratorRun RunGenerator(const std::string& source, const std::string& name) {
         table << out.rdbuf();
         run.output = table.str();
     }
-    fs::remove_all(dir);
     return run;
 }
 

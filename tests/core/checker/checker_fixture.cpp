@@ -4,38 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <unistd.h>
-
 namespace qla::test {
 
-namespace {
-
-std::string NewFolder() {
-    static std::atomic<int> serial{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "qla-checker-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(serial++) + "-" + (info ? info->name() : "data");
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string() + "/";
-}
-
-} // namespace
-
-CCheckerData::CCheckerData() : m_folder(NewFolder()) {}
+CCheckerData::CCheckerData() : m_folder(m_temp.Folder()) {}
 
 CCheckerData::~CCheckerData() {
     m_tables.reset();
     m_database.Close();
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
 }
 
 std::uint16_t CCheckerData::Name(std::string_view text) {

@@ -4,6 +4,7 @@
 #include "checker/interaction_tables.h"
 #include "data/data_folder_writer.h"
 #include "data/drug_database.h"
+#include "support/core/temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,7 @@ private:
     std::uint16_t Name(std::string_view text);
     std::uint16_t Form(std::string_view text);
 
+    CTempFolder m_temp{"qla-checker"};
     std::string m_folder;
     CDataFolderWriter m_catalogue;
     CInteractionDataWriter m_interactions;

@@ -7,6 +7,7 @@
 #include "print/print_text_file.h"
 
 #include "core/cli/qla_runner.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,6 @@ using qla::test::QlaRun;
 class CheckCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("qla-check-command-test-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_folder);
         qla::CDataFolderWriter catalogue;
         qla::CInteractionDataWriter tables;
         std::uint16_t map = tables.AddFoodMap({1, 0, 0, 0, 0});
@@ -54,24 +51,23 @@ protected:
         std::uint16_t codes = tables.AddIngredients({4});
         tables.SetTherapy(k1, 2, codes);
         tables.SetTherapy(k2, 2, codes);
-        ASSERT_TRUE(catalogue.Write(m_folder.string()));
-        ASSERT_TRUE(tables.Write(m_folder.string()));
+        ASSERT_TRUE(catalogue.Write(m_folder.Path()));
+        ASSERT_TRUE(tables.Write(m_folder.Path()));
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     QlaRun Run(const std::string& args) {
-        return qla::test::RunQlaCommandLine("--data '" + m_folder.string() + "' check " + args);
+        return qla::test::RunQlaCommandLine("--data '" + m_folder.Path() + "' check " + args);
     }
 
     std::string Report(std::vector<std::uint32_t> drugs, qla::CheckSelection checks) {
         qla::CDrugDatabase database;
-        EXPECT_TRUE(database.Open(m_folder.string(), nullptr));
+        EXPECT_TRUE(database.Open(m_folder.Path(), nullptr));
         qla::CInteractionTables tables(database);
         qla::CNullProgressMonitor progress;
         return qla::BuildReport(progress, tables, drugs, checks).value_or("<cancelled>");
     }
 
-    fs::path m_folder;
+    qla::test::CTempFolder m_folder{"qla-checker-command"};
 };
 
 TEST_F(CheckCommand, PrintsTheReportByteForByte) {

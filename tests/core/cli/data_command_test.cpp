@@ -2,6 +2,7 @@
 #include "data/record_writer.h"
 
 #include "core/cli/qla_runner.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-using qla::test::CTempDir;
+using qla::test::CTempFolder;
 
 using qla::test::QlaRun;
 
@@ -33,7 +34,7 @@ protected:
                                             dir.File("media") + "' " + args);
     }
 
-    CTempDir dir;
+    CTempFolder dir;
 };
 
 TEST_F(DataCommandTest, LookupsPrintOneLine) {

@@ -7,6 +7,7 @@
 #include "userdata/user_store.h"
 
 #include "core/cli/qla_runner.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-using qla::test::CTempDir;
+using qla::test::CTempFolder;
 
 using QlaResult = qla::test::QlaRun;
 
@@ -45,7 +46,7 @@ protected:
         return out;
     }
 
-    CTempDir dir;
+    CTempFolder dir;
     qla::test::FixtureCatalogue fixture{};
     qla::CDrugDatabase db;
 };

@@ -6,6 +6,7 @@
 #include "lists/tree_entry.h"
 
 #include "core/cli/qla_runner.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,6 @@ using qla::test::QlaRun;
 class ListsCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("qla-lists-command-test-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_folder);
         qla::CDataFolderWriter catalogue;
         qla::DrugRecord drug;
         drug.name = catalogue.AddName("Brandex");
@@ -54,7 +51,7 @@ protected:
         const std::uint16_t classFind[] = {2, 3};
         catalogue.SetNameFind(nameFind, {});
         catalogue.SetClassFind({}, classFind);
-        ASSERT_TRUE(catalogue.Write(m_folder.string()));
+        ASSERT_TRUE(catalogue.Write(m_folder.Path()));
         auto classTree = qla::CRecordWriter::Fixed(4);
         classTree.AddU32(te::Make(te::kNoDrugs, 1, 0, 0, te::kShown));
         classTree.AddU32(
@@ -62,13 +59,12 @@ protected:
         classTree.AddU32(te::Make(te::kGenericDrug, number, 3, 1, te::kLast));
         ASSERT_TRUE(classTree.Write((m_folder / "TCTREE.MED").string()));
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     QlaRun Run(const std::string& args) {
-        return qla::test::RunQlaCommandLine("--data '" + m_folder.string() + "' " + args);
+        return qla::test::RunQlaCommandLine("--data '" + m_folder.Path() + "' " + args);
     }
 
-    fs::path m_folder;
+    qla::test::CTempFolder m_folder{"qla-lists-command"};
 };
 
 TEST_F(ListsCommand, TreeRowsClosedAndOpen) {

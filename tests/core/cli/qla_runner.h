@@ -4,6 +4,7 @@
 // quotes reaches it byte for byte) and collects its exit status, stdout and stderr.
 
 #include "data/record_writer.h"
+#include "support/core/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +31,7 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 inline QlaRun RunQla(const std::vector<std::string>& args) {
-    namespace fs = std::filesystem;
-    static int runs = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("qla-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    fs::create_directories(dir);
+    const CTempFolder dir("qla-run");
     std::string outPath = (dir / "out").string();
     std::string errPath = (dir / "err").string();
     QlaRun run;
@@ -61,18 +58,13 @@ inline QlaRun RunQla(const std::vector<std::string>& args) {
     }
     run.out = ReadWholeFile(outPath);
     run.err = ReadWholeFile(errPath);
-    fs::remove_all(dir);
     return run;
 }
 
 // The same through the shell, for tests that write their arguments as one command line (quote
 // paths with single quotes).
 inline QlaRun RunQlaCommandLine(const std::string& arguments) {
-    namespace fs = std::filesystem;
-    static int runs = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("qla-line-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    fs::create_directories(dir);
+    const CTempFolder dir("qla-line");
     std::string command = "'" QLA_STAGE_BIN_DIR "/qla' " + arguments + " >'" +
                           (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     QlaRun run;
@@ -80,7 +72,6 @@ inline QlaRun RunQlaCommandLine(const std::string& arguments) {
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadWholeFile(dir / "out");
     run.err = ReadWholeFile(dir / "err");
-    fs::remove_all(dir);
     return run;
 }
 

@@ -1,4 +1,5 @@
 #include "core/cli/qla_runner.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,7 @@ std::string ReadAll(const fs::path& path) {
 
 class StoreCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("qla-store-command-test-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_file = (m_dir / "USER.DAT").string();
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { m_file = (m_dir / "USER.DAT").string(); }
 
     // Arguments are passed quoted, so values with spaces and newlines arrive as given.
     QlaRun Run(const std::vector<std::string>& args) {
@@ -43,7 +36,7 @@ protected:
         return qla::test::RunQla(words);
     }
 
-    fs::path m_dir;
+    qla::test::CTempFolder m_dir{"qla-store-command"};
     std::string m_file;
 };
 

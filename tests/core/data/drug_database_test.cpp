@@ -3,6 +3,7 @@
 #include "data/data_set.h"
 #include "data/drug_database.h"
 #include "data/record_writer.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace qla {
 namespace {
 
-using test::CTempDir;
+using test::CTempFolder;
 using test::FixtureCatalogue;
 
 struct Shown {
@@ -42,7 +43,7 @@ protected:
     }
     bool OpenDb() { return db.Open(dir.Path(), &prompts); }
 
-    CTempDir dir;
+    CTempFolder dir;
     FixtureCatalogue f{};
     CRecordingPrompts prompts;
     CDrugDatabase db;

@@ -9,41 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace qla::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class CTempDir {
-public:
-    CTempDir() {
-        std::random_device rd;
-        std::mt19937_64 gen(rd());
-        auto base = std::filesystem::temp_directory_path();
-        for (;;) {
-            m_path = (base / ("qla-test-" + std::to_string(gen()))).string();
-            std::error_code ec;
-            if (std::filesystem::create_directory(m_path, ec)) {
-                break;
-            }
-        }
-    }
-    ~CTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    // The folder with a trailing '/', as the program's folder strings are kept.
-    std::string Folder() const { return m_path + "/"; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // What the fixture catalogue holds, by number.
 //

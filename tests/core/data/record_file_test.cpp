@@ -4,6 +4,7 @@
 #include "data/record_file.h"
 #include "data/record_file_set.h"
 #include "data/record_writer.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 namespace qla {
 namespace {
 
-using test::CTempDir;
+using test::CTempFolder;
 
 std::string Text(const char* p) {
     return p ? std::string(p) : std::string("<null>");
@@ -33,7 +34,7 @@ struct VariableMode {
 class VariableModes : public ::testing::TestWithParam<VariableMode> {};
 
 TEST_P(VariableModes, ReadsEveryRecordByNumberAndOffset) {
-    CTempDir dir;
+    CTempFolder dir;
     CRecordWriter w = CRecordWriter::Variable(true);
     w.AddText("alpha");
     w.AddText("", /*emptyAsZero=*/true); // a zero prefix: an empty text, not a missing record
@@ -107,17 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct EdgeCase {
     const char* name;
-    std::function<void(const CTempDir&)> check;
+    std::function<void(const CTempFolder&)> check;
 };
 
 class RecordFileEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(RecordFileEdges, Holds) {
-    CTempDir dir;
+    CTempFolder dir;
     GetParam().check(dir);
 }
 
-void FixedTenBytesLengthFour(const CTempDir& dir) {
+void FixedTenBytesLengthFour(const CTempFolder& dir) {
     ASSERT_TRUE(WriteFileBytes(dir.File("F.MED"), "AAAABBBBCC"));
     for (bool onDemand : {false, true}) {
         SCOPED_TRACE(onDemand ? "OpenFixed" : "LoadFixed");
@@ -137,7 +138,7 @@ void FixedTenBytesLengthFour(const CTempDir& dir) {
     }
 }
 
-void VariableWithoutIndexReachedByOffset(const CTempDir& dir) {
+void VariableWithoutIndexReachedByOffset(const CTempFolder& dir) {
     CRecordWriter w = CRecordWriter::Variable(false);
     w.AddText("first");
     std::uint32_t second = w.AddText("second");
@@ -155,7 +156,7 @@ void VariableWithoutIndexReachedByOffset(const CTempDir& dir) {
     }
 }
 
-void IndexSizeGivesCount(const CTempDir& dir) {
+void IndexSizeGivesCount(const CTempFolder& dir) {
     ASSERT_TRUE(WriteFileBytes(dir.File("D.MED"), std::string(1000, 'z')));
     std::string index;
     for (std::uint32_t v : {0u, 10u, 20u}) {
@@ -172,7 +173,7 @@ void IndexSizeGivesCount(const CTempDir& dir) {
     }
 }
 
-void OnDemandBufferGrowsAndStays(const CTempDir& dir) {
+void OnDemandBufferGrowsAndStays(const CTempFolder& dir) {
     CRecordWriter w = CRecordWriter::Variable(true);
     w.AddText(std::string(99, 'L')); // 100 bytes with its NUL
     w.AddText("s");
@@ -191,7 +192,7 @@ void OnDemandBufferGrowsAndStays(const CTempDir& dir) {
     EXPECT_EQ(first, second);
 }
 
-void SetRunsNumbersAndOffsetsOn(const CTempDir& dir) {
+void SetRunsNumbersAndOffsetsOn(const CTempFolder& dir) {
     CRecordWriter a = CRecordWriter::Variable(true);
     for (const char* t : {"a1", "a2", "a3", "a4", "a5"}) {
         a.AddText(t);
@@ -225,7 +226,7 @@ void SetRunsNumbersAndOffsetsOn(const CTempDir& dir) {
     EXPECT_EQ(set.GetLastPart()->GetBufferSize(), 16u);
 }
 
-void LoadSkipsLeadingBytes(const CTempDir& dir) {
+void LoadSkipsLeadingBytes(const CTempFolder& dir) {
     std::string bytes;
     for (int i = 0; i < 100; ++i) {
         bytes.push_back(static_cast<char>(i));
@@ -241,7 +242,7 @@ void LoadSkipsLeadingBytes(const CTempDir& dir) {
     EXPECT_EQ(f.GetSize(), 0);
 }
 
-void FailedOpensLeaveTheFileClosed(const CTempDir& dir) {
+void FailedOpensLeaveTheFileClosed(const CTempFolder& dir) {
     CRecordWriter w = CRecordWriter::Variable(true);
     w.AddText("x");
     ASSERT_TRUE(w.Write(dir.File("X.MED"), dir.File("X.MDX")));
@@ -270,7 +271,7 @@ void FailedOpensLeaveTheFileClosed(const CTempDir& dir) {
     }
 }
 
-void CanWriteFileProbesTheFolder(const CTempDir& dir) {
+void CanWriteFileProbesTheFolder(const CTempFolder& dir) {
     EXPECT_FALSE(CanWriteFile(dir.File("no-such-folder/list.QLA")));
     EXPECT_FALSE(CanWriteFile(""));
     const std::string file = dir.File("list.QLA");
@@ -286,7 +287,7 @@ void CanWriteFileProbesTheFolder(const CTempDir& dir) {
 
 // Bytes a damaged file may hold: index entries past the data, a prefix longer than the file,
 // a negative prefix, an unaligned fixed offset near the end.
-void DamagedBytesGiveNoRecord(const CTempDir& dir) {
+void DamagedBytesGiveNoRecord(const CTempFolder& dir) {
     std::string data;
     PutU16(data, 3);
     data += "ab"; // no NUL: the record claims 3 bytes but the file gives 2
@@ -328,7 +329,7 @@ void DamagedBytesGiveNoRecord(const CTempDir& dir) {
     EXPECT_EQ(Text(f.GetRecord(1)), "a");
 }
 
-void WriteShortPatchesOnlyTheImage(const CTempDir& dir) {
+void WriteShortPatchesOnlyTheImage(const CTempFolder& dir) {
     ASSERT_TRUE(WriteFileBytes(dir.File("W.MED"), std::string("\x01\x00\x02\x00", 4)));
     CRecordFile loaded;
     ASSERT_TRUE(loaded.LoadFixed(dir.File("W.MED"), 2));
@@ -346,7 +347,7 @@ void WriteShortPatchesOnlyTheImage(const CTempDir& dir) {
     EXPECT_FALSE(onDemand.WriteShort(1, 7));
 }
 
-void MemRecordFileHoldsACopy(const CTempDir&) {
+void MemRecordFileHoldsACopy(const CTempFolder&) {
     std::uint8_t block[] = {1, 0, 2, 0, 3, 0};
     CMemRecordFile m;
     ASSERT_TRUE(m.Create(block, 2, 3));
@@ -369,7 +370,7 @@ void MemRecordFileHoldsACopy(const CTempDir&) {
     EXPECT_EQ(value, 7);
 }
 
-void FileUtilitiesOnAFile(const CTempDir& dir) {
+void FileUtilitiesOnAFile(const CTempFolder& dir) {
     const std::string path = dir.File("u.bin");
     EXPECT_EQ(GetFileSizeByName(path), -1);
     EXPECT_EQ(GetFileSizeByName(dir.Path()), -1);
@@ -394,7 +395,7 @@ void FileUtilitiesOnAFile(const CTempDir& dir) {
     EXPECT_TRUE(HasFreeSpaceFor(path, dir.File("none1"), dir.File("none2"), 1));
 }
 
-void CaseInsensitiveFallback(const CTempDir& dir) {
+void CaseInsensitiveFallback(const CTempFolder& dir) {
     ASSERT_TRUE(std::filesystem::create_directory(dir.File("pills")));
     ASSERT_TRUE(WriteFileBytes(dir.File("pills/abc.bmp"), "x"));
     ASSERT_TRUE(WriteFileBytes(dir.File("Exact.MED"), "x"));

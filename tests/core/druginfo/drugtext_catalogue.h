@@ -6,6 +6,7 @@
 #include "core/data/fixture_db.h"
 #include "data/drug_database.h"
 #include "data/drug_records.h"
+#include "support/core/temp_folder.h"
 
 #include <array>
 #include <cstdint>
@@ -74,7 +75,7 @@ public:
         opened = written && db.Open(dir.Path(), nullptr);
     }
 
-    CTempDir dir;
+    CTempFolder dir;
     FixtureCatalogue base{};
     std::uint16_t drug = 0;
     std::uint16_t treeEntry = 0;

@@ -5,38 +5,13 @@
 #include "lists/tree_entry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace qla::test {
 
 namespace fs = std::filesystem;
 namespace te = tree_entry;
-
-CTempFolder::CTempFolder() {
-    static std::atomic<int> serial{0};
-    fs::path base = fs::temp_directory_path() /
-                    ("qla-lists-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    fs::remove_all(base);
-    fs::create_directories(base);
-    m_path = base.string() + "/";
-}
-
-CTempFolder::~CTempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-std::vector<std::string> CTempFolder::Names() const {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(m_path)) {
-        names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 PromptAnswer CScriptedPrompts::Next(PromptButtons buttons) {
     if (!answers.empty()) {
@@ -148,9 +123,9 @@ std::vector<TreeRow> DrugTreeRows() {
 }
 
 ListData::ListData(const CTempFolder& root) {
-    programData = root.Path() + "data/";
-    programDir = root.Path() + "bin/";
-    userData = root.Path() + "user/";
+    programData = root.Folder() + "data/";
+    programDir = root.Folder() + "bin/";
+    userData = root.Folder() + "user/";
     fs::create_directories(programData);
     fs::create_directories(programDir);
     fs::create_directories(userData);

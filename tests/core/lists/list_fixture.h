@@ -2,6 +2,7 @@
 
 #include "base/user_prompts.h"
 #include "lists/drug_tree.h"
+#include "support/core/temp_folder.h"
 
 #include <cstdint>
 #include <deque>
@@ -11,21 +12,6 @@
 #include <vector>
 
 namespace qla::test {
-
-// A folder of its own under the system's temporary folder, removed afterwards.
-class CTempFolder {
-public:
-    CTempFolder();
-    ~CTempFolder();
-    // The folder's path, ending with '/'.
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + name; }
-    // Names of the files in the folder, sorted.
-    std::vector<std::string> Names() const;
-
-private:
-    std::string m_path;
-};
 
 // A message shown through the prompts: by its number (id) or by its text (id 0).
 struct PromptCall {

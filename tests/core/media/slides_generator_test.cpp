@@ -1,4 +1,5 @@
 #include "core/media/slides_test_support.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,8 @@ protected:
         if (!fs::exists(kGenerator) || !fs::exists(kFonts / "LiberationSans-Regular.ttf")) {
             GTEST_SKIP() << "the generator or its fonts are not there";
         }
-        m_dir = fs::temp_directory_path() /
-                ("slides-generator-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
         fs::create_directories(m_dir / "src");
         fs::create_directories(m_dir / "media" / "BMP");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
 
     void WriteTopic(const std::string& name, const std::string& yaml) {
@@ -65,7 +57,7 @@ protected:
         return run;
     }
 
-    fs::path m_dir;
+    CTempFolder m_dir{"slides-generator"};
 };
 
 std::string Topic(const std::string& code, const std::string& cues, const std::string& slides,

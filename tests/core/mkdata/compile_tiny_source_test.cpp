@@ -98,10 +98,10 @@ TEST(CompileTinySource, WritesEveryFileByteForByte) {
     WriteTinySource(src.Path());
     CSourceLoader loader;
     SourceData data;
-    ASSERT_TRUE(loader.Load(src.Path().string(), data))
+    ASSERT_TRUE(loader.Load(src.Path(), data))
         << (loader.Errors().empty() ? "" : loader.Errors().front());
     CDataCompiler compiler;
-    ASSERT_TRUE(compiler.Compile(data, out.Path().string()))
+    ASSERT_TRUE(compiler.Compile(data, out.Path()))
         << (compiler.Errors().empty() ? "" : compiler.Errors().front());
 
     const auto expected = ExpectedFiles();
@@ -118,7 +118,7 @@ TEST(CompileTinySource, WritesEveryFileByteForByte) {
     EXPECT_EQ(written, wanted);
     for (const auto& [name, bytes] : expected) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ReadBytes(out.Path() / name), bytes);
+        EXPECT_EQ(ReadBytes(out / name), bytes);
     }
 }
 

@@ -307,8 +307,8 @@ TEST(DataSetInvariants, SampleDataSet) {
     ASSERT_TRUE(loader.Load(std::string(QLA_SOURCE_DIR) + "/dataset", source))
         << loader.Errors().front();
     CDataCompiler compiler;
-    ASSERT_TRUE(compiler.Compile(source, out.Path().string()));
-    CheckDataSet(out.Path().string());
+    ASSERT_TRUE(compiler.Compile(source, out.Path()));
+    CheckDataSet(out.Path());
 
     // What the sample set promises to hold.
     const CompileStats& s = compiler.Stats();
@@ -410,9 +410,9 @@ TEST(DataSetInvariants, SampleBrandNamesCarryNoClassEnding) {
 TEST(DataSetInvariants, SyntheticDataSet) {
     CTempFolder out;
     CDataCompiler compiler;
-    ASSERT_TRUE(compiler.Compile(MakeSyntheticSource(1200, 7), out.Path().string()));
+    ASSERT_TRUE(compiler.Compile(MakeSyntheticSource(1200, 7), out.Path()));
     EXPECT_EQ(compiler.Stats().products, 1200);
-    CheckDataSet(out.Path().string());
+    CheckDataSet(out.Path());
 }
 
 } // namespace

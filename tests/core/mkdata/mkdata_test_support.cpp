@@ -2,20 +2,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace qla::mkdata::test {
-
-CTempFolder::CTempFolder() {
-    std::random_device rd;
-    m_path = std::filesystem::temp_directory_path() / ("qla-mkdata-" + std::to_string(rd()));
-    std::filesystem::create_directories(m_path);
-}
-
-CTempFolder::~CTempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
 
 void WriteText(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::create_directories(path.parent_path());

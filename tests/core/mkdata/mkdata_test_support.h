@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/core/temp_folder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -10,17 +12,7 @@
 
 namespace qla::mkdata::test {
 
-// A fresh folder under the system's temporary folder, removed again with the object.
-class CTempFolder {
-public:
-    CTempFolder();
-    ~CTempFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(std::string_view name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using qla::test::CTempFolder;
 
 void WriteText(const std::filesystem::path& path, std::string_view text);
 std::string ReadBytes(const std::filesystem::path& path);

@@ -25,22 +25,22 @@ TEST(MkdataTool, RefusesBadArgumentsWithUsageCode) {
 
 TEST(MkdataTool, MissingSourceFails) {
     CTempFolder out;
-    EXPECT_EQ(RunMkdata({(out.Path() / "no-such-folder").string(), out / "data"}), 1);
+    EXPECT_EQ(RunMkdata({(out / "no-such-folder").string(), out / "data"}), 1);
 }
 
 TEST(MkdataTool, SyntheticSetDependsOnlyOnTheSeed) {
     CTempFolder a;
     CTempFolder b;
     CTempFolder c;
-    ASSERT_EQ(RunMkdata({"--synthetic", "300", "--seed", "5", a.Path().string()}), 0);
-    ASSERT_EQ(RunMkdata({"--synthetic", "300", "--seed", "5", b.Path().string()}), 0);
-    ASSERT_EQ(RunMkdata({"--synthetic", "300", "--seed", "6", c.Path().string()}), 0);
+    ASSERT_EQ(RunMkdata({"--synthetic", "300", "--seed", "5", a.Path()}), 0);
+    ASSERT_EQ(RunMkdata({"--synthetic", "300", "--seed", "5", b.Path()}), 0);
+    ASSERT_EQ(RunMkdata({"--synthetic", "300", "--seed", "6", c.Path()}), 0);
     for (const char* file : {"CDP.MED", "SECTION.MED", "GBTREE.MED", "DRUGINTR.MED"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadBytes(a.Path() / file), ReadBytes(b.Path() / file));
-        EXPECT_NE(ReadBytes(a.Path() / file), ReadBytes(c.Path() / file));
+        EXPECT_EQ(ReadBytes(a / file), ReadBytes(b / file));
+        EXPECT_NE(ReadBytes(a / file), ReadBytes(c / file));
     }
-    EXPECT_EQ(ReadBytes(a.Path() / "CDP.MED").size(), 300u * 14u);
+    EXPECT_EQ(ReadBytes(a / "CDP.MED").size(), 300u * 14u);
 }
 
 } // namespace

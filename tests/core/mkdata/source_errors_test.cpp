@@ -79,7 +79,7 @@ TEST_P(SourceFault, IsReportedWithFileAndField) {
     const FaultCase& c = GetParam();
     CTempFolder src;
     WriteTinySource(src.Path());
-    const auto path = src.Path() / c.file;
+    const auto path = src / c.file;
     std::string text = ReadBytes(path);
     const std::size_t at = text.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.from;
@@ -88,8 +88,9 @@ TEST_P(SourceFault, IsReportedWithFileAndField) {
 
     CSourceLoader loader;
     SourceData data;
-    EXPECT_FALSE(loader.Load(src.Path().string(), data));
-    const std::string wanted = src.Path().filename().string() + "/" + c.error;
+    EXPECT_FALSE(loader.Load(src.Path(), data));
+    const std::string wanted =
+        std::filesystem::path(src.Path()).filename().string() + "/" + c.error;
     bool found = false;
     for (const std::string& e : loader.Errors()) {
         found = found || e.find(wanted) == 0;
@@ -106,7 +107,7 @@ TEST(SourceLoader, AcceptsTheTinySourceAndResolvesSharedTexts) {
     WriteTinySource(src.Path());
     CSourceLoader loader;
     SourceData data;
-    ASSERT_TRUE(loader.Load(src.Path().string(), data));
+    ASSERT_TRUE(loader.Load(src.Path(), data));
     ASSERT_EQ(data.generics.size(), 2u);
     EXPECT_EQ(data.generics[1].sections.at(8), "Keep cool.");
 }

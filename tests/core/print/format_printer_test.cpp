@@ -8,6 +8,7 @@
 #include "print/print_abort.h"
 #include "print/print_text_file.h"
 #include "support/core/recording_prompts.h"
+#include "support/core/temp_folder.h"
 #include "userdata/annotation_notes.h"
 #include "userdata/user_store.h"
 
@@ -122,7 +123,7 @@ protected:
         return n;
     }
 
-    qla::test::CTempDir dir;
+    qla::test::CTempFolder dir;
     qla::CFixedTextDevice screen;
     qla::CFontSet fonts;
     qla::CFormatDrugControl control{false, &fonts};

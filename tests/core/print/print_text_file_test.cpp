@@ -1,6 +1,7 @@
 #include "core/data/fixture_db.h"
 #include "data/file_utils.h"
 #include "print/print_text_file.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(PrintTextFile, NoteIsOneLine) {
 }
 
 TEST(PrintTextFile, WritingAndAppending) {
-    qla::test::CTempDir dir;
+    qla::test::CTempFolder dir;
     const std::string path = dir.File("out.txt");
     EXPECT_FALSE(qla::AppendTextFile(path, "x")) << "appending needs an existing file";
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -3,6 +3,7 @@
 #include "core/data/fixture_db.h"
 #include "data/record_file_set.h"
 #include "data/record_writer.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 // Reading in blocks must hand out exactly what the record file hands out, also for records that
 // straddle a block boundary and for texts without their NUL.
 TEST(RecordBlockReader, ReadsWhatTheRecordFileReads) {
-    test::CTempDir dir;
+    test::CTempFolder dir;
     CRecordWriter writer = CRecordWriter::Variable(true);
     std::size_t bytes = 0;
     for (int i = 0; bytes < CRecordBlockReader::kBlockSize * 2 + 1000; ++i) {
@@ -48,7 +49,7 @@ TEST(RecordBlockReader, ReadsWhatTheRecordFileReads) {
 }
 
 TEST(RecordBlockReader, ReadsFixedRecordsAndSurvivesACutFile) {
-    test::CTempDir dir;
+    test::CTempFolder dir;
     CRecordWriter fixed = CRecordWriter::Fixed(4);
     for (std::uint32_t i = 1; i <= 100; ++i) {
         fixed.AddU32(i * 7);

@@ -4,6 +4,7 @@
 #include "data/drug_database.h"
 #include "data/drug_records.h"
 #include "search/search_criteria.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ TEST_F(SearchEngineTest, CancelStopsAtTheNextRecordAndKeepsWhatWasFound) {
 }
 
 TEST(SearchEngine, EveryTableMissingFindsNothing) {
-    test::CTempDir empty;
+    test::CTempFolder empty;
     CDrugDatabase db;
     EXPECT_FALSE(db.Open(empty.Folder(), nullptr));
     CSearchCriteria criteria;

@@ -10,6 +10,7 @@
 #include "data/drug_records.h"
 #include "data/record_writer.h"
 #include "lists/tree_entry.h"
+#include "support/core/temp_folder.h"
 
 #include <cstdint>
 #include <map>
@@ -56,7 +57,7 @@ inline constexpr int kCapsuleIndex = 8;
 //   3 "Penicillin Capsule", prescription: Uses "(aspirin)", Side Effects "Rash and\rnausea.".
 //   4 "Calmora Tablet", over the counter: Uses "Calms the nerves."; in the tests' notes.
 struct SearchCatalogue {
-    CTempDir dir;
+    CTempFolder dir;
     std::uint16_t aspirin = 0, aspirinate = 0, penicillin = 0, calmora = 0;
     std::uint16_t aspirinName = 0, aspirinateName = 0, penicillinName = 0, calmoraName = 0;
     std::uint16_t aspirinTitle = 0, aspirinUses = 0, aspirinStorage = 0;

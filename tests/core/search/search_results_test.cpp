@@ -6,6 +6,7 @@
 #include "data/record_writer.h"
 #include "search/search_criteria.h"
 #include "support/core/recording_prompts.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace qla {
 namespace {
 
-using test::CTempDir;
+using test::CTempFolder;
 
 CSearchCriteria ThreeTermRequest() {
     CSearchCriteria criteria;
@@ -87,7 +88,7 @@ protected:
         return path;
     }
 
-    CTempDir m_dir;
+    CTempFolder m_dir;
     CRecordingPrompts m_prompts;
 };
 

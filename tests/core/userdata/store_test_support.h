@@ -1,7 +1,9 @@
 #pragma once
 
-// Helpers for the user store tests: a private temporary folder, whole-file reads and writes, and
-// a writer of store files byte by byte, so tests can lay out damaged or crashed files by hand.
+// Helpers for the user store tests: whole-file reads and writes, and a writer of store files byte
+// by byte, so tests can lay out damaged or crashed files by hand.
+
+#include "support/core/temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,32 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace qla::test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class CTempFolder {
-public:
-    CTempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qla-store-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        char* made = ::mkdtemp(buf.data());
-        m_path = made ? made : "";
-    }
-    ~CTempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string File(std::string_view name) const { return m_path + "/" + std::string(name); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 inline Bytes ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
