@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct RingCase {
     int step;
     int expected;
 };
+
+void PrintTo(const RingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ButtonRing : public ::testing::TestWithParam<RingCase> {};
 
