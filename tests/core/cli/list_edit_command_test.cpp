@@ -5,6 +5,7 @@
 #include "lists/table_file.h"
 
 #include "core/cli/qla_runner.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,8 @@ const std::string kData = QLA_BUILD_DATA_DIR;
 
 class ListEditCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("qla-list-edit-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     QlaRun Qla(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", kData, "--user-data", m_folder.string()});
+        args.insert(args.begin(), {"--data", kData, "--user-data", m_folder.Path()});
         return qla::test::RunQla(args);
     }
     std::string Path(const std::string& name) const { return (m_folder / name).string(); }
@@ -55,7 +47,7 @@ protected:
         return texts;
     }
 
-    fs::path m_folder;
+    qla::test::CTempFolder m_folder{"qla-list-edit"};
 };
 
 // A table of list steps, each followed by the rows the list then shows by name.
@@ -207,7 +199,7 @@ TEST_F(ListEditCommand, OlderListsConvert) {
     auto filesOf = [&](const std::string& file) {
         std::string base = file.substr(0, file.size() - 4);
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder)) {
+        for (const auto& entry : fs::directory_iterator(m_folder.Path())) {
             std::string name = entry.path().filename().string();
             if (name.rfind(base + ".", 0) == 0) {
                 names.push_back(name);

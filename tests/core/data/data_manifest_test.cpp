@@ -4,6 +4,7 @@
 #include "data/drug_database.h"
 #include "data/record_writer.h"
 #include "support/core/recording_prompts.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace qla {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CTempDir;
+using test::CTempFolder;
 
 TEST(DataManifest, WritesAndReadsBackAndRefusesAnythingElse) {
     CDataManifest manifest;
@@ -108,7 +109,7 @@ bool IsRequired(const std::string& name) {
 // when its size is wrong, and is reported damaged when asked about; an intact copy opens without
 // a word; the same damage without the list opens as it always did.
 TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
-    CTempDir pristine;
+    CTempFolder pristine;
     fs::copy(QLA_BUILD_DATA_DIR, pristine.Path(), fs::copy_options::recursive);
     std::string text;
     ASSERT_TRUE(ReadFileBytes(pristine.File(std::string(kDataManifestName)), text));
@@ -127,7 +128,7 @@ TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
     int runs = 0;
     for (const DataManifestEntry& entry : manifest->Entries()) {
         for (Damage damage : kDamages) {
-            CTempDir copy;
+            CTempFolder copy;
             fs::copy(pristine.Path(), copy.Path(), fs::copy_options::recursive);
             if (!Apply(copy.File(entry.name), damage)) {
                 continue;
@@ -161,7 +162,7 @@ TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
 
     // An older data set without the list: an empty optional table opens without a word, as it
     // always did.
-    CTempDir old;
+    CTempFolder old;
     fs::copy(pristine.Path(), old.Path(), fs::copy_options::recursive);
     fs::remove(old.File(std::string(kDataManifestName)));
     Apply(old.File("TCPVIEW.MED"), Damage::Empty);
@@ -175,7 +176,7 @@ TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
 // A list that cannot be read is never half believed: the data opens as without one, with a
 // warning that names the list.
 TEST(DataManifest, DamagedListIsNamedAndIgnored) {
-    CTempDir copy;
+    CTempFolder copy;
     fs::copy(QLA_BUILD_DATA_DIR, copy.Path(), fs::copy_options::recursive);
     std::string text;
     ASSERT_TRUE(ReadFileBytes(copy.File(std::string(kDataManifestName)), text));

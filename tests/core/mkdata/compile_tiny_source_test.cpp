@@ -129,7 +129,7 @@ TEST(CompileTinySource, ProductsWithTheirOwnLabelsOrFoodsGetTheirOwnClinicalKey)
     CTempFolder src;
     CTempFolder out;
     WriteTinySource(src.Path());
-    const auto alpha = src.Path() / "drugs" / "alpha.yaml";
+    const auto alpha = src / "drugs" / "alpha.yaml";
     std::string text = ReadBytes(alpha);
     const std::string first = "ndc: 11111-2222-33}\n";
     text.insert(text.find(first) + first.size(),
@@ -139,12 +139,12 @@ TEST(CompileTinySource, ProductsWithTheirOwnLabelsOrFoodsGetTheirOwnClinicalKey)
     WriteText(alpha, text);
     CSourceLoader loader;
     SourceData data;
-    ASSERT_TRUE(loader.Load(src.Path().string(), data))
+    ASSERT_TRUE(loader.Load(src.Path(), data))
         << (loader.Errors().empty() ? "" : loader.Errors().front());
     CDataCompiler compiler;
-    ASSERT_TRUE(compiler.Compile(data, out.Path().string()));
+    ASSERT_TRUE(compiler.Compile(data, out.Path()));
 
-    const std::string drugs = ReadBytes(out.Path() / "CDP.MED");
+    const std::string drugs = ReadBytes(out / "CDP.MED");
     ASSERT_EQ(drugs.size(), 4 * 14u);
     auto key = [&](int drug) {
         return drugs.substr(static_cast<std::size_t>(drug - 1) * 14 + 2, 2);
@@ -154,11 +154,10 @@ TEST(CompileTinySource, ProductsWithTheirOwnLabelsOrFoodsGetTheirOwnClinicalKey)
     EXPECT_EQ(key(3), U16({1}));
     EXPECT_EQ(key(4), U16({3})); // Beta
     // Key 2: the same allergy and dose as key 1, no food map and no labels.
-    EXPECT_EQ(ReadBytes(out.Path() / "CDPLUS.MED").substr(0, 21),
+    EXPECT_EQ(ReadBytes(out / "CDPLUS.MED").substr(0, 21),
               U16({1}) + std::string("\1\0\0", 3) + U16({1}) + U16({0}) + std::string("\1\0\0", 3) +
                   U16({1}) + U16({0}) + std::string(3, '\0') + U16({0}));
-    EXPECT_EQ(ReadBytes(out.Path() / "GCNLBL.MED"),
-              std::string("\1\0\0\0\0", 5) + std::string(10, '\0'));
+    EXPECT_EQ(ReadBytes(out / "GCNLBL.MED"), std::string("\1\0\0\0\0", 5) + std::string(10, '\0'));
 }
 
 // A monograph naming its drugs on both sides pairs each with the others, never with itself, so
@@ -167,7 +166,7 @@ TEST(CompileTinySource, DrugsOnBothSidesOfAMonographPairOnlyWithEachOther) {
     CTempFolder src;
     CTempFolder out;
     WriteTinySource(src.Path());
-    const auto interactions = src.Path() / "interactions.yaml";
+    const auto interactions = src / "interactions.yaml";
     std::string text = ReadBytes(interactions);
     const std::string sides = "drugs: [alpha], with: [beta]";
     ASSERT_NE(text.find(sides), std::string::npos);
@@ -175,11 +174,11 @@ TEST(CompileTinySource, DrugsOnBothSidesOfAMonographPairOnlyWithEachOther) {
     WriteText(interactions, text);
     CSourceLoader loader;
     SourceData data;
-    ASSERT_TRUE(loader.Load(src.Path().string(), data));
+    ASSERT_TRUE(loader.Load(src.Path(), data));
     CDataCompiler compiler;
-    ASSERT_TRUE(compiler.Compile(data, out.Path().string()));
+    ASSERT_TRUE(compiler.Compile(data, out.Path()));
     const auto expected = ExpectedFiles();
-    EXPECT_EQ(ReadBytes(out.Path() / "DRUGINTR.MED"), expected.at("DRUGINTR.MED"));
+    EXPECT_EQ(ReadBytes(out / "DRUGINTR.MED"), expected.at("DRUGINTR.MED"));
 }
 
 } // namespace
