@@ -1,12 +1,12 @@
 // Deleting by a path that was read back from a file: only the program's own files, by their
 // exact names, directly inside the user-data folder.
 #include "base/own_user_files.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace qla {
 namespace {
@@ -16,14 +16,9 @@ namespace fs = std::filesystem;
 class OwnUserFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("qla-own-files-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
         fs::create_directories(m_root / "user" / "sub");
         m_user = (m_root / "user").string() + "/";
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     std::string Make(const std::string& relative) {
         fs::path path = m_root / relative;
@@ -31,7 +26,7 @@ protected:
         return path.string();
     }
 
-    fs::path m_root;
+    test::CTempFolder m_root{"qla-own-files"};
     std::string m_user;
 };
 
