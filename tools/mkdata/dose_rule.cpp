@@ -1,8 +1,8 @@
 #include "mkdata/dose_rule.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
