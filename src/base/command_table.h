@@ -87,6 +87,33 @@ enum CommandId : int {
     ID_NO_ACTION_6008 = 6008,
     ID_NO_ACTION_12321 = 12321,
     ID_RESTORE_DESKTOP = 33489,
+
+    // The drug information window's own: the close button of its QuickFind bar, the QuickFind
+    // buttons of sections 0-9 top to bottom, and the Alt+letter commands its text posts (section
+    // n of the view for ID_GO_TO_SECTION_0 + n).
+    ID_CLOSE_DRUG_INFO = 32936,
+    ID_QUICKFIND_NAMES = 32996,
+    ID_QUICKFIND_USES = 32927,
+    ID_QUICKFIND_HOW_TO_USE = 32928,
+    ID_QUICKFIND_SIDE_EFFECTS = 32937,
+    ID_QUICKFIND_PRECAUTIONS = 32931,
+    ID_QUICKFIND_INTERACTIONS = 32932,
+    ID_QUICKFIND_LABEL_WARNINGS = 32929,
+    ID_QUICKFIND_DOSAGE = 32933,
+    ID_QUICKFIND_STORAGE = 32934,
+    ID_QUICKFIND_RELATED_DRUGS = 32999,
+    ID_GO_TO_SECTION_0 = 32784,
+    ID_GO_TO_SECTION_1 = 32785,
+    ID_GO_TO_SECTION_2 = 32786,
+    ID_GO_TO_SECTION_3 = 32787,
+    ID_GO_TO_SECTION_4 = 32788,
+    ID_GO_TO_SECTION_5 = 32789,
+    ID_GO_TO_SECTION_6 = 32790,
+    ID_GO_TO_SECTION_7 = 32791,
+    ID_GO_TO_SECTION_8 = 32792,
+    ID_GO_TO_SECTION_9 = 32793,
+    ID_GO_TO_RELATED_DRUGS = 32794, // section 9 as well
+    ID_GO_TO_SECTION_11 = 32795,
 };
 
 enum class CommandPlace {
@@ -94,6 +121,7 @@ enum class CommandPlace {
     ToolbarOnly, // a main toolbar button with no menu item
     KeysOnly,    // reached by its keys alone
     Unlisted,    // sent by other windows or the program itself
+    Window,      // a child window's own button or key, answered while that window is active
 };
 
 struct SCommand {

@@ -1,5 +1,7 @@
 #include "format/format_drug_control.h"
 
+#include "base/command_table.h"
+
 #include <new>
 #include <string>
 
@@ -419,27 +421,27 @@ void CFormatDrugControl::TabNext() {
 int CFormatDrugControl::SectionCommandFor(char letter) {
     switch (Lower(static_cast<uint8_t>(letter))) {
     case 't':
-        return 32784;
+        return ID_GO_TO_SECTION_0;
     case 'u':
-        return 32785;
+        return ID_GO_TO_SECTION_1;
     case 's':
-        return 32786;
+        return ID_GO_TO_SECTION_2;
     case 'i':
-        return 32787;
+        return ID_GO_TO_SECTION_3;
     case 'c':
-        return 32788;
+        return ID_GO_TO_SECTION_4;
     case 'r':
-        return 32789;
+        return ID_GO_TO_SECTION_5;
     case 'p':
-        return 32790;
+        return ID_GO_TO_SECTION_6;
     case 'm':
-        return 32791;
+        return ID_GO_TO_SECTION_7;
     case 'g':
-        return 32792;
+        return ID_GO_TO_SECTION_8;
     case 'l':
-        return 32793;
+        return ID_GO_TO_SECTION_9;
     case 'n':
-        return 32794;
+        return ID_GO_TO_RELATED_DRUGS;
     default:
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "druginfo/ui/format_full_drug_view.h"
 
+#include "base/command_table.h"
+
 #include "druginfo/drug_info.h"
 #include "format/search_hits.h"
 #include "userdata/user_store.h"
@@ -26,13 +28,13 @@ CFormatFullDrugView::~CFormatFullDrugView() {
 }
 
 int CFormatFullDrugView::SectionOfCommand(int command) {
-    if (command >= 32784 && command <= 32793) {
-        return command - 32784;
+    if (command >= ID_GO_TO_SECTION_0 && command <= ID_GO_TO_SECTION_9) {
+        return command - ID_GO_TO_SECTION_0;
     }
-    if (command == 32794) {
+    if (command == ID_GO_TO_RELATED_DRUGS) {
         return 9;
     }
-    if (command == 32795) {
+    if (command == ID_GO_TO_SECTION_11) {
         return 11;
     }
     return -1;

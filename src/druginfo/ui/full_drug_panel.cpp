@@ -1,5 +1,7 @@
 #include "druginfo/ui/full_drug_panel.h"
 
+#include "base/command_table.h"
+
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/string_table.h"
@@ -32,7 +34,7 @@ namespace qla {
 
 namespace {
 
-constexpr int kAddTo = 32984;
+constexpr int kAddTo = ID_ADD_TO;
 // The highlight bits of a character: background and text kind 2.
 constexpr uint16_t kHighlightBits = 0x40 | 0x1000;
 constexpr uint16_t kHighlightBackBit = 0x40;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/command_table.h"
 #include "druginfo/ui/drug_info_services.h"
 #include "druginfo/ui/drug_request.h"
 
@@ -27,18 +28,21 @@ public:
     static constexpr const char* kDefaultTitle = "Drug Information";
 
     // The window's commands.
-    static constexpr int kCopy = 6010;
-    static constexpr int kHighlighter = 32769;
-    static constexpr int kCustomPrint = 6004;
-    static constexpr int kPrint = 6003;
-    static constexpr int kNote = 32778;
-    static constexpr int kBookmark = 32776;
-    static constexpr int kDrugPicture = 32905;
-    static constexpr int kClose = 32936;
-    static constexpr int kHelpThisWindow = 57670;
+    static constexpr int kCopy = ID_COPY;
+    static constexpr int kHighlighter = ID_HIGHLIGHTER;
+    static constexpr int kCustomPrint = ID_CUSTOM_PRINT;
+    static constexpr int kPrint = ID_PRINT;
+    static constexpr int kNote = ID_NOTE;
+    static constexpr int kBookmark = ID_BOOKMARK;
+    static constexpr int kDrugPicture = ID_DRUG_PICTURE;
+    static constexpr int kClose = ID_CLOSE_DRUG_INFO;
+    static constexpr int kHelpThisWindow = ID_HELP_THIS_WINDOW;
     // The section buttons, top to bottom, for sections 0-9.
-    static constexpr int kSectionButtons[10] = {32996, 32927, 32928, 32937, 32931,
-                                                32932, 32929, 32933, 32934, 32999};
+    static constexpr int kSectionButtons[10] = {
+        ID_QUICKFIND_NAMES,          ID_QUICKFIND_USES,        ID_QUICKFIND_HOW_TO_USE,
+        ID_QUICKFIND_SIDE_EFFECTS,   ID_QUICKFIND_PRECAUTIONS, ID_QUICKFIND_INTERACTIONS,
+        ID_QUICKFIND_LABEL_WARNINGS, ID_QUICKFIND_DOSAGE,      ID_QUICKFIND_STORAGE,
+        ID_QUICKFIND_RELATED_DRUGS};
 
     explicit CFullDrugPanel(SDrugInfoServices& services, QWidget* parent = nullptr);
     ~CFullDrugPanel() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/command_table.h"
+
 #include <QDialog>
 
 class QListWidget;
@@ -47,7 +49,8 @@ private:
 class CMyDrugsDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Choice { kNewList = 6031, kExistingList = 6032 };
+    // The answers are the commands they stand for.
+    enum Choice { kNewList = ID_NEW_MY_DRUGS, kExistingList = ID_OPEN_MY_DRUGS };
     // addToAllowed: the Add To button is offered (the active window's current drug is a drug).
     CMyDrugsDialog(bool addToAllowed, QWidget* parent = nullptr, Choice initial = kExistingList);
     Choice GetChoice() const { return m_choice; }

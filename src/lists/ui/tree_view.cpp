@@ -1,5 +1,7 @@
 #include "lists/ui/tree_view.h"
 
+#include "base/command_table.h"
+
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/ui/qt_text.h"
@@ -73,7 +75,7 @@ CTreeView::CTreeView(CListEnv env, CDrugList::Setup setup, bool sortByName, QWid
         BuildFindBar(bar);
         layout->addWidget(bar);
     }
-    m_listWnd = new CVListWnd(32809, 33470, big, this);
+    m_listWnd = new CVListWnd(ID_DRUG_INFORMATION, 33470, big, this);
     layout->addWidget(m_listWnd, 1);
     setFocusProxy(m_listWnd);
     connect(m_listWnd, &CVListWnd::tabPressed, this, [this] { FocusFindField(); });
