@@ -40,6 +40,7 @@ constexpr SCommand kCommands[] = {
     C(ID_SAVE_AS, P::Menu, "&File", "", "Save &As..."),
     C(ID_PRINT, P::Menu, "&File", "", "&Print", {"Ctrl+P"}, true, "Print"),
     C(ID_CUSTOM_PRINT, P::Menu, "&File", "", "C&ustom Print"),
+    C(ID_PRINT_PREVIEW, P::Menu, "&File", "", "Print Pre&view"),
     C(ID_PRINT_SETUP, P::Menu, "&File", "", "Print Se&tup"),
     C(ID_APP_EXIT, P::Menu, "&File", "", "E&xit", {}, true),
 

@@ -26,6 +26,7 @@ enum CommandId : int {
     ID_SAVE_AS = 6034,
     ID_PRINT = 6003,
     ID_CUSTOM_PRINT = 6004,
+    ID_PRINT_PREVIEW = 57609,
     ID_PRINT_SETUP = 57606,
     ID_APP_EXIT = 57665,
     // Edit

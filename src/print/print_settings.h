@@ -37,6 +37,9 @@ struct PrintSettings {
     std::int32_t failed = 0;
     // My Drugs lists: print each drug's generic name.
     std::int32_t printGenericName = 0;
+    // Write a PDF file at outputPath instead of printing on the printer; the pages are those the
+    // printer would print.
+    std::int32_t saveAsPdf = 0;
 
     // Margins in device pixels: the inch value times the pixels per inch, truncated.
     static int MarginPixels(double inches, int pixelsPerInch);

@@ -15,6 +15,7 @@
 #include "druginfo/ui/info_window_kinds.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
+#include "print/ui/printer_choice.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
 #include "userdata/topic_history.h"
@@ -23,9 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSetupDialog>
 #include <QPointer>
-#include <QPrinter>
 #include <QTimer>
 
 #include <optional>
@@ -195,15 +194,8 @@ void CAppShell::RegisterFileMenu() {
             }
         },
         canSave);
-    frame->SetCommandHandler(ID_PRINT_SETUP, [this, frame] {
-        if (!m_printer) {
-            m_printer = std::make_unique<QPrinter>();
-        }
-        OverActiveChild(frame, [&] {
-            QPageSetupDialog dialog(m_printer.get(), frame);
-            dialog.setWindowTitle(QStringLiteral("Print Setup"));
-            return dialog.exec();
-        });
+    frame->SetCommandHandler(ID_PRINT_SETUP, [app, frame] {
+        OverActiveChild(frame, [&] { return app->Printers()->PrintSetup(frame); });
     });
 }
 

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QPrinter>
 
 #include <exception>
 #include <new>

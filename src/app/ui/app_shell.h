@@ -13,8 +13,6 @@
 
 #include <memory>
 
-class QPrinter;
-
 namespace qla {
 
 class CDrugDatabase;
@@ -109,7 +107,6 @@ private:
     QPointer<CHelpWindow> m_help;
     QPointer<CHelpWindow> m_dictionary;
     QString m_dictionaryFolder;
-    std::unique_ptr<QPrinter> m_printer;
     CStartupSequence m_sequence;
     bool m_fixedSize = false;
     bool m_exited = false;

@@ -1,5 +1,7 @@
 #include "app/ui/qla_app.h"
 
+#include "print/ui/printer_choice.h"
+
 #include "app/desktop_model.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qt_user_choices.h"
@@ -80,6 +82,7 @@ struct CQlaApp::SOwned {
     CNotesIndex notesIndex;
     CTopicHistory topicHistory;
     std::unique_ptr<CBookmarkList> bookmarks = std::make_unique<CBookmarkList>();
+    std::unique_ptr<CPrinterChoice> printers;
 };
 
 CQlaApp::CQlaApp(CSettingsStore& store, CUserPrompts& prompts, CAppOptions& options,
@@ -165,6 +168,17 @@ void CQlaApp::SetDatabase(CDrugDatabase* database) {
     m_owned->bookmarks = database ? std::make_unique<CBookmarkList>(database->GetBookmarks())
                                   : std::make_unique<CBookmarkList>();
     m_owned->notesIndex = CNotesIndex(database ? DatabaseLabels(*database) : DrugLabelFn{});
+}
+
+CPrinterChoice* CQlaApp::Printers() {
+    if (!m_owned->printers) {
+        m_owned->printers = std::make_unique<CPrinterChoice>();
+    }
+    return m_owned->printers.get();
+}
+
+void CQlaApp::SetPrinters(std::unique_ptr<CPrinterChoice> printers) {
+    m_owned->printers = std::move(printers);
 }
 
 CUserStore& CQlaApp::UserStore() {

@@ -25,6 +25,7 @@ class CDataPaths;
 class CDrugDatabase;
 class CMainFrame;
 class CNotesIndex;
+class CPrinterChoice;
 class CSettingsStore;
 class CTopicHistory;
 class CUserStore;
@@ -56,6 +57,10 @@ public:
     CTopicHistory& TopicHistory() override;
     // The bookmark list over the database's bookmarks (its own list while there is none).
     CBookmarkList& Bookmarks() override;
+    // The one printer of the application, chosen by Print Setup; made on first use.
+    CPrinterChoice* Printers() override;
+    // Replaces the printer (tests give one with queues of their own).
+    void SetPrinters(std::unique_ptr<CPrinterChoice> printers);
 
     CMainFrame* MainFrame() { return m_mainFrame; }
     void SetMainFrame(CMainFrame* frame);

@@ -19,6 +19,7 @@ class CCommonFrame;
 class CDataPaths;
 class CDrugDatabase;
 class CNotesIndex;
+class CPrinterChoice;
 class CSettingsStore;
 class CTopicHistory;
 class CUserPrompts;
@@ -46,6 +47,8 @@ public:
     virtual CNotesIndex& NotesIndex() = 0;
     virtual CTopicHistory& TopicHistory() = 0;
     virtual CBookmarkList& Bookmarks() = 0;
+    // The application's one printer, chosen by Print Setup; null: printing goes to files only.
+    virtual CPrinterChoice* Printers() { return nullptr; }
 
     // The main window's MDI area the child windows live in; null while there is no main window.
     virtual QMdiArea* MdiArea() = 0;

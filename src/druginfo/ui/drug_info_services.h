@@ -3,6 +3,9 @@
 #include "druginfo/drug_info.h"
 
 #include <functional>
+#include <string>
+
+class QWidget;
 
 namespace qla {
 
@@ -11,6 +14,7 @@ class CAppServices;
 class CBookmarkList;
 class CDrugDatabase;
 class CFontSet;
+class CFormatDrugControl;
 class CNotesIndex;
 class CSettingsStore;
 class CTopicHistory;
@@ -44,6 +48,11 @@ struct SDrugInfoServices {
     std::function<void(const SDrugRequest&)> openDrug;
     // Runs a command of the main frame (Add To of the context menu); null: not offered.
     std::function<void(int)> frameCommand;
+    // Print (6003), Custom Print (6004) or Print Preview (57609) of a window's text under the
+    // drug's title; null: printing is not offered.
+    std::function<void(int command, QWidget* window, CFormatDrugControl& control,
+                       const std::string& title)>
+        print;
 };
 
 } // namespace qla

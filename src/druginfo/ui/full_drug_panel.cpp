@@ -123,9 +123,10 @@ void CFullDrugPanel::BuildBars() {
     m_keys.insert(kBookmark, QKeySequence(Qt::CTRL | Qt::Key_B));
     MakeAction(kNote, tr("&Note"), NoteIcon(false));
     m_keys.insert(kNote, QKeySequence(Qt::CTRL | Qt::Key_T));
-    // Printing from this window comes with the print sheet; until then both stay disabled.
     MakeAction(kPrint, tr("&Print"));
+    m_keys.insert(kPrint, QKeySequence::Print);
     MakeAction(kCustomPrint, tr("C&ustom Print..."));
+    MakeAction(kPrintPreview, tr("Print Pre&view"));
     MakeAction(kDrugPicture, tr("Drug &Picture"));
     MakeAction(kAddTo, tr("&Add To..."));
 
@@ -285,6 +286,9 @@ bool CFullDrugPanel::IsCommandEnabled(int id) const {
         return text->HasSelection();
     case kPrint:
     case kCustomPrint:
+    case kPrintPreview:
+        return static_cast<bool>(m_services.print) &&
+               const_cast<CFormatFullDrugView*>(text)->DrugControl().HasText();
     case kDrugPicture:
         return false;
     case kAddTo:
@@ -337,6 +341,12 @@ bool CFullDrugPanel::RunCommand(int id) {
     case kAddTo:
         m_services.frameCommand(kAddTo);
         return true;
+    case kPrint:
+    case kCustomPrint:
+    case kPrintPreview:
+        m_services.print(id, this, TextView()->DrugControl(), m_request.title);
+        FocusText();
+        break;
     default: {
         int s = SectionOfButton(id);
         if (s < 0 || !m_view->ShowSection(s)) {

@@ -32,6 +32,7 @@ public:
     static constexpr int kHighlighter = ID_HIGHLIGHTER;
     static constexpr int kCustomPrint = ID_CUSTOM_PRINT;
     static constexpr int kPrint = ID_PRINT;
+    static constexpr int kPrintPreview = ID_PRINT_PREVIEW;
     static constexpr int kNote = ID_NOTE;
     static constexpr int kBookmark = ID_BOOKMARK;
     static constexpr int kDrugPicture = ID_DRUG_PICTURE;

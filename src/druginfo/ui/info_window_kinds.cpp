@@ -10,6 +10,8 @@
 #include "druginfo/ui/note_dialog.h"
 #include "format/font_set.h"
 #include "format/format_colors.h"
+#include "format/format_drug_control.h"
+#include "print/ui/print_commands.h"
 #include "userdata/annotation_commands.h"
 #include "userdata/annotation_notes.h"
 #include "userdata/bookmark_list.h"
@@ -84,6 +86,15 @@ SDrugInfoServices& InfoServices(CAppServices& app) {
         if (QAction* action = app.FrameAction(id); action && action->isEnabled()) {
             action->trigger();
         }
+    };
+    s.print = [&app](int command, QWidget* window, CFormatDrugControl& control,
+                     const std::string& title) {
+        SFormatPrintJob job;
+        job.control = &control;
+        job.header = title;
+        job.store = &app.UserStore();
+        job.font = ReadUserFont(app.Store());
+        RunFormatPrintCommand(command, window, PrintEnvOf(app), job);
     };
     return s;
 }

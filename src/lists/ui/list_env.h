@@ -2,6 +2,12 @@
 
 #include "lists/drug_list.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
 namespace qla {
 
 class CAppServices;
@@ -18,6 +24,12 @@ struct CListEnv {
     CSettingsStore* store = nullptr;
     CUserPrompts* prompts = nullptr;
     CListFolders folders;
+    // Print (6003), Custom Print (6004) or Print Preview (57609) of a My Drugs list: its lines
+    // (with generic names or without) and its file; null: printing is not offered.
+    using PrintLines = std::function<std::vector<std::string>(bool generic)>;
+    std::function<void(int command, QWidget* window, const PrintLines& lines,
+                       const std::string& listPath)>
+        printList;
 };
 
 } // namespace qla

@@ -4,7 +4,9 @@
 #include "base/data_paths.h"
 #include "base/ui/app_services.h"
 #include "base/ui/window_kinds.h"
+#include "druginfo/ui/drug_text_style.h"
 #include "lists/ui/splitter_frame.h"
+#include "print/ui/print_commands.h"
 
 #include <QCoreApplication>
 
@@ -22,29 +24,37 @@ std::string Folder(std::string path) {
 } // namespace
 
 void RegisterListWindowKinds(CWindowKinds& kinds, CAppServices& services) {
-    kinds.RegisterChildKind(kFrameDrugList,
-                            [&app = services](const SChildRequest& request) -> CCommonFrame* {
-                                if (!app.Database()) {
-                                    return nullptr;
-                                }
-                                CListEnv env;
-                                env.app = &app;
-                                env.database = app.Database();
-                                env.store = &app.Store();
-                                env.prompts = &app.Prompts();
-                                if (CDataPaths* paths = app.Paths()) {
-                                    env.folders.programData = Folder(paths->GetProgramDataPath(""));
-                                    env.folders.userData = Folder(paths->GetUserDataPath(""));
-                                }
-                                env.folders.programDir =
-                                    Folder(QStringToSystem(QCoreApplication::applicationDirPath()));
-                                CSplitterFrame::Params params;
-                                params.myDrugs = request.myDrugs;
-                                params.isNew = request.newMyDrugs;
-                                params.path = request.path;
-                                params.outsideUserFolder = request.outsideUserFolder;
-                                return new CSplitterFrame(env, params);
-                            });
+    kinds.RegisterChildKind(
+        kFrameDrugList, [&app = services](const SChildRequest& request) -> CCommonFrame* {
+            if (!app.Database()) {
+                return nullptr;
+            }
+            CListEnv env;
+            env.app = &app;
+            env.database = app.Database();
+            env.store = &app.Store();
+            env.prompts = &app.Prompts();
+            if (CDataPaths* paths = app.Paths()) {
+                env.folders.programData = Folder(paths->GetProgramDataPath(""));
+                env.folders.userData = Folder(paths->GetUserDataPath(""));
+            }
+            env.folders.programDir =
+                Folder(QStringToSystem(QCoreApplication::applicationDirPath()));
+            env.printList = [&app](int command, QWidget* window, const CListEnv::PrintLines& lines,
+                                   const std::string& listPath) {
+                SListPrintJob job;
+                job.lines = lines;
+                job.listPath = listPath;
+                job.font = ReadUserFont(app.Store());
+                RunListPrintCommand(command, window, PrintEnvOf(app), job);
+            };
+            CSplitterFrame::Params params;
+            params.myDrugs = request.myDrugs;
+            params.isNew = request.newMyDrugs;
+            params.path = request.path;
+            params.outsideUserFolder = request.outsideUserFolder;
+            return new CSplitterFrame(env, params);
+        });
 }
 
 } // namespace qla

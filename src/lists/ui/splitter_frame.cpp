@@ -10,6 +10,7 @@
 #include "base/user_prompts.h"
 #include "data/drug_database.h"
 #include "lists/list_messages.h"
+#include "lists/list_print_lines.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/file_dlg.h"
 #include "lists/ui/list_icons.h"
@@ -311,6 +312,28 @@ void CSplitterFrame::RegisterCommands() {
     if (m_params.myDrugs) {
         SetCommandHandler(
             ID_REMOVE_DRUG, [this] { RemoveSelectedDrug(); }, drugSelected);
+    }
+    // A My Drugs list prints once it holds a drug; the general list never does.
+    auto printable = [this] {
+        CDrugTree* classes = m_view ? m_view->List().GetClassTree() : nullptr;
+        return m_params.myDrugs && m_env.printList && m_env.database && classes &&
+               !GatherPrintLines(*classes, [](std::uint16_t) { return std::string(); }).empty();
+    };
+    for (int id : {ID_PRINT, ID_CUSTOM_PRINT, ID_PRINT_PREVIEW}) {
+        SetCommandHandler(
+            id,
+            [this, id] {
+                CDrugTree* classes = m_view->List().GetClassTree();
+                CDrugDatabase* database = m_env.database;
+                m_env.printList(
+                    id, this,
+                    [classes, database](bool generic) {
+                        return generic ? GetGenericPrintLines(*classes, *database)
+                                       : GetPrintLines(*classes, *database);
+                    },
+                    m_view->List().GetListPath());
+            },
+            printable);
     }
     if (!m_params.myDrugs) {
         SetCommandHandler(ID_FIND_DRUG_FIELD, [this] { m_view->FocusFindField(); });

@@ -460,6 +460,8 @@ TEST_F(FormatPrinterTest, FailuresSetTheFlagAndShowMessage169) {
     } const cases[] = {
         {"spooler error", [](CRecordingPrintSurface& s, PrintSettings&) { s.pumpErrorAt = 2; },
          true},
+        {"second page cannot start",
+         [](CRecordingPrintSurface& s, PrintSettings&) { s.failStartPageAt = 2; }, true},
         {"page cannot be ended",
          [](CRecordingPrintSurface& s, PrintSettings&) { s.failEndPageAt = 1; }, true},
         {"document cannot start",

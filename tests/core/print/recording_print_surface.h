@@ -41,9 +41,11 @@ public:
         m_advances.fill(kCharWidth);
     }
 
-    // Failures to act out: the document start, the n-th page end (from 1, over all documents),
-    // a font number that cannot be made, and the spooler's error code at the n-th pump.
+    // Failures to act out: the document start, the n-th page start and the n-th page end (from 1,
+    // over all documents), a font number that cannot be made, and the spooler's error code at the
+    // n-th pump.
     bool failStartDocument = false;
+    int failStartPageAt = 0;
     int failEndPageAt = 0;
     int missingFont = -1;
     int pumpErrorAt = 0;
@@ -94,7 +96,7 @@ public:
         return true;
     }
     bool StartPage() override {
-        if (documents.empty()) {
+        if (documents.empty() || ++m_pagesStarted == failStartPageAt) {
             return false;
         }
         documents.back().pages.emplace_back();
@@ -130,6 +132,7 @@ private:
     int m_width, m_height, m_dpi;
     int m_font = 0;
     bool m_inPage = false;
+    int m_pagesStarted = 0;
     int m_pagesEnded = 0;
     int m_pumps = 0;
     std::array<int, 256> m_advances;
