@@ -5,11 +5,7 @@
 #include "print/custom_print_options.h"
 #include "print/format_printer.h"
 #include "print/list_printer.h"
-
-#if __has_include("print/ui/custom_print_sheet.h")
 #include "print/ui/custom_print_sheet.h"
-#define QLA_HAVE_PRINT_SHEET 1
-#endif
 
 #include <QDialog>
 #include <QDir>
@@ -98,7 +94,6 @@ bool RunFormatPrintCommand(int command, QWidget* window, const SPrintEnv& env,
         CPrintRun(window, env).Preview(settings, FormatBody(env, job));
         return true;
     }
-#ifdef QLA_HAVE_PRINT_SHEET
     case kCustomPrintCommand: {
         CCustomPrintSheet sheet(QObject::tr("Custom Print"),
                                 job.mode != custom_print::kModeInteractions, env, window);
@@ -109,7 +104,6 @@ bool RunFormatPrintCommand(int command, QWidget* window, const SPrintEnv& env,
         settings = sheet.Settings();
         return PrintFormatWith(settings, window, env, job, sheet.ToldNoPrinter());
     }
-#endif
     default:
         return false;
     }
@@ -124,7 +118,6 @@ bool RunListPrintCommand(int command, QWidget* window, const SPrintEnv& env,
     case kPrintPreviewCommand:
         CPrintRun(window, env).Preview(settings, ListBody(env, job, false));
         return true;
-#ifdef QLA_HAVE_PRINT_SHEET
     case kCustomPrintCommand: {
         CCustomPrintSheet sheet(QObject::tr("Custom Print"), true, env, window);
         sheet.SetMode(custom_print::kModeMyDrugs);
@@ -134,7 +127,6 @@ bool RunListPrintCommand(int command, QWidget* window, const SPrintEnv& env,
         settings = sheet.Settings();
         return PrintListWith(settings, true, window, env, job, sheet.ToldNoPrinter());
     }
-#endif
     default:
         return false;
     }
