@@ -263,8 +263,8 @@ private Q_SLOTS:
             QApplication::sendEvent(Widget(w), &event);
             QTRY_VERIFY2(menu->isVisible(), k.name);
             QCOMPARE(menu->pos(), Widget(w)->mapToGlobal(k.expected));
-            // Printing from here is not offered yet.
-            QVERIFY(!w->Panel()->Action(CFullDrugPanel::kCustomPrint)->isEnabled());
+            // The window's text prints from here.
+            QVERIFY(w->Panel()->Action(CFullDrugPanel::kCustomPrint)->isEnabled());
             menu->hide();
         }
     }

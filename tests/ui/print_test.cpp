@@ -79,7 +79,7 @@ class PrintTest : public QObject {
 
     SPrintEnv Env() {
         SPrintEnv env;
-        env.printers = &m_app->App().Printers();
+        env.printers = m_app->App().Printers();
         env.prompts = &m_app->Prompts();
         env.settings = &m_app->Settings();
         env.userDataFolder = QDir::tempPath().toStdString();

@@ -1,7 +1,8 @@
 #include "print/ui/custom_print_sheet.h"
 
+#include "base/ui/qt_text.h"
+
 #include "base/string_table.h"
-#include "base/ui/byte_text.h"
 #include "base/user_prompts.h"
 #include "print/custom_print_options.h"
 #include "print/format_printer.h"
@@ -169,7 +170,7 @@ QWidget* CCustomPrintSheet::MakeSetupPage() {
 
 void CCustomPrintSheet::RefreshPrinter() {
     const std::string text = m_env.printers ? m_env.printers->Description() : "No Printer";
-    m_printer->setText(ToQString(text));
+    m_printer->setText(TextToQString(text));
 }
 
 void CCustomPrintSheet::UpdateCopiesEnabled() {
@@ -185,7 +186,7 @@ void CCustomPrintSheet::ShowSetupValues() {
     const double values[4] = {m_settings.topMargin, m_settings.bottomMargin, m_settings.leftMargin,
                               m_settings.rightMargin};
     for (int m = 0; m < 4; ++m) {
-        m_margins[m]->setText(ToQString(cp::MarginText(values[m])));
+        m_margins[m]->setText(TextToQString(cp::MarginText(values[m])));
     }
     m_setupSave->setChecked(m_settings.saveSettings != 0);
     UpdateCopiesEnabled();
@@ -195,8 +196,8 @@ void CCustomPrintSheet::ShowSetupValues() {
 void CCustomPrintSheet::ShowRange(int id, const QString& low, const QString& high,
                                   QLineEdit* edit) {
     if (m_env.prompts) {
-        const QString text = Fill(ToQString(LoadStringOr(id)), low, high);
-        m_env.prompts->ShowText(ToBytes(text), PromptButtons::Ok, PromptIcon::Exclamation);
+        const QString text = Fill(TextToQString(LoadStringOr(id)), low, high);
+        m_env.prompts->ShowText(QStringToText(text), PromptButtons::Ok, PromptIcon::Exclamation);
     }
     edit->setFocus();
     edit->selectAll();
@@ -255,7 +256,7 @@ QWidget* CCustomPrintSheet::MakeDrugPage() {
     m_sections = new QListWidget(page);
     sectionsLabel->setBuddy(m_sections);
     for (const auto& item : cp::kDrugOptionItems) {
-        auto* row = new QListWidgetItem(ToQString(item.text), m_sections);
+        auto* row = new QListWidgetItem(TextToQString(item.text), m_sections);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         row->setCheckState(Qt::Unchecked);
     }
@@ -326,19 +327,19 @@ void CCustomPrintSheet::ApplyMode() {
 bool CCustomPrintSheet::AskOutputFile(bool pdf) {
     if (m_settings.copies > 1 && m_env.prompts) {
         const QString text =
-            Fill(ToQString(LoadStringOr(kMsgCopiesToFile)), QString::number(m_settings.copies));
-        if (m_env.prompts->ShowText(ToBytes(text), PromptButtons::OkCancel,
+            Fill(TextToQString(LoadStringOr(kMsgCopiesToFile)), QString::number(m_settings.copies));
+        if (m_env.prompts->ShowText(QStringToText(text), PromptButtons::OkCancel,
                                     PromptIcon::Information) != PromptAnswer::Ok) {
             return false;
         }
         m_settings.copies = 1;
         m_copies->setText(QStringLiteral("1"));
     }
-    const QString name = ToQString(cp::ProposedFileName(m_mode)) +
+    const QString name = TextToQString(cp::ProposedFileName(m_mode)) +
                          (pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt"));
     const QString filter =
         pdf ? tr("PDF Files (*.pdf);;All Files (*)") : tr("Text Files (*.txt);;All Files (*)");
-    const QString folder = QString::fromLocal8Bit(m_env.userDataFolder.c_str());
+    const QString folder = SystemToQString(m_env.userDataFolder);
     const QString caption = pdf ? tr("Save as PDF") : tr("Print to File");
     QString path;
     if (chooseFile) {
@@ -355,7 +356,7 @@ bool CCustomPrintSheet::AskOutputFile(bool pdf) {
     if (path.isEmpty()) {
         return false;
     }
-    m_settings.outputPath = path.toLocal8Bit().toStdString();
+    m_settings.outputPath = QStringToSystem(path);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "print/ui/margin_step_button.h"
 
+#include "base/ui/qt_text.h"
+
 #include "print/custom_print_options.h"
 
 #include <QLineEdit>
@@ -27,8 +29,8 @@ void CMarginStepButton::Step(bool up) {
     if (!m_edit) {
         return;
     }
-    const std::string value = custom_print::StepMargin(m_edit->text().toLatin1().toStdString(), up);
-    m_edit->setText(QString::fromLatin1(value.c_str()));
+    const std::string value = custom_print::StepMargin(QStringToText(m_edit->text()), up);
+    m_edit->setText(TextToQString(value));
     m_edit->selectAll();
     m_edit->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,7 @@
 #include "print/ui/print_commands.h"
 
+#include "base/ui/qt_text.h"
+
 #include "format/format_control.h"
 #include "lists/list_print_lines.h"
 #include "print/custom_print_options.h"
@@ -49,7 +51,7 @@ CPrintRun::Body ListBody(const SPrintEnv& env, const SListPrintJob& job, bool cu
 // After printing, the user-data folder is the current folder, as after the file dialogs.
 void BackToUserFolder(const SPrintEnv& env) {
     if (!env.userDataFolder.empty()) {
-        QDir::setCurrent(QString::fromLocal8Bit(env.userDataFolder.c_str()));
+        QDir::setCurrent(SystemToQString(env.userDataFolder));
     }
 }
 

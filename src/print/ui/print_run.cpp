@@ -1,5 +1,7 @@
 #include "print/ui/print_run.h"
 
+#include "base/ui/qt_text.h"
+
 #include "base/ui/app_services.h"
 #include "base/user_prompts.h"
 #include "print/format_printer.h"
@@ -25,7 +27,7 @@ SPrintEnv PrintEnvOf(CAppServices& app) {
     env.printers = app.Printers();
     env.prompts = &app.Prompts();
     env.settings = &app.Store();
-    env.userDataFolder = app.UserDataFolder().toLocal8Bit().toStdString();
+    env.userDataFolder = QStringToSystem(app.UserDataFolder());
     return env;
 }
 
@@ -111,7 +113,7 @@ bool CPrintRun::Run(PrintSettings& settings, const Body& body, bool toldNoPrinte
     std::unique_ptr<CQtPrintSurface> surface;
     if (!settings.printToFile) {
         if (settings.saveAsPdf) {
-            const QString path = QString::fromLocal8Bit(settings.outputPath.c_str());
+            const QString path = SystemToQString(settings.outputPath);
             printer = m_env.printers
                           ? m_env.printers->MakePdfPrinter(path)
                           : CPrinterChoice(CPrinterChoice::Queues{}).MakePdfPrinter(path);

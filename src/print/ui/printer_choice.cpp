@@ -1,5 +1,7 @@
 #include "print/ui/printer_choice.h"
 
+#include "base/ui/qt_text.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -52,7 +54,7 @@ std::string CPrinterChoice::Description() const {
     if (!where.isEmpty()) {
         text += QStringLiteral(" on ") + where;
     }
-    return text.toLatin1().toStdString();
+    return QStringToText(text);
 }
 
 QPrinter& CPrinterChoice::Printer() {

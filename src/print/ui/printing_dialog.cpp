@@ -1,5 +1,7 @@
 #include "print/ui/printing_dialog.h"
 
+#include "base/ui/qt_text.h"
+
 #include "print/print_abort.h"
 
 #include <QApplication>
@@ -53,12 +55,11 @@ bool CPrintingDialog::IsCancelled() {
 }
 
 void CPrintingDialog::SetStatus(std::string_view text) {
-    m_status->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    m_status->setText(TextToQString(text));
 }
 
 void CPrintingDialog::AppendStatus(std::string_view text) {
-    m_status->setText(m_status->text() +
-                      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    m_status->setText(m_status->text() + TextToQString(text));
 }
 
 } // namespace qla

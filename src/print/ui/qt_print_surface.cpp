@@ -1,5 +1,7 @@
 #include "print/ui/qt_print_surface.h"
 
+#include "base/ui/qt_text.h"
+
 #include <QCoreApplication>
 #include <QPrinter>
 
@@ -35,8 +37,7 @@ bool CQtPrintSurface::StartDocument(std::string_view name) {
         return true;
     }
     if (m_printer->docName().isEmpty()) {
-        m_printer->setDocName(
-            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        m_printer->setDocName(TextToQString(name));
     }
     if (!m_painter.begin(m_printer)) {
         m_error = true;
