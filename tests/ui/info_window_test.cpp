@@ -263,8 +263,8 @@ private Q_SLOTS:
             QApplication::sendEvent(Widget(w), &event);
             QTRY_VERIFY2(menu->isVisible(), k.name);
             QCOMPARE(menu->pos(), Widget(w)->mapToGlobal(k.expected));
-            // The window's text prints from here.
-            QVERIFY(w->Panel()->Action(CFullDrugPanel::kCustomPrint)->isEnabled());
+            // Windows made without the program's printing do not offer it.
+            QVERIFY(!w->Panel()->Action(CFullDrugPanel::kCustomPrint)->isEnabled());
             menu->hide();
         }
     }

@@ -122,6 +122,8 @@ private Q_SLOTS:
         m_app = std::make_unique<CInfoApp>();
         QVERIFY(m_app->IsReady());
         m_app->App().SetPrinters(Queues({}));
+        // The program's own printing, as the application installs it.
+        RegisterInfoWindowKinds(m_app->App(), m_app->App(), InfoPrintingFor(m_app->App()));
         PrintAbortFlag() = false;
     }
     void cleanup() { m_app.reset(); }

@@ -5,12 +5,13 @@
 // stay disabled, so a new window kind adds its line (and a missing header breaks the build).
 #include "druginfo/ui/info_window_kinds.h"
 #include "lists/ui/list_window_kinds.h"
+#include "print/ui/print_commands.h"
 
 namespace qla {
 
 void InstallChildKinds(CQlaApp& app) {
-    RegisterListWindowKinds(app, app);
-    RegisterInfoWindowKinds(app, app);
+    RegisterListWindowKinds(app, app, ListPrintingFor(app));
+    RegisterInfoWindowKinds(app, app, InfoPrintingFor(app));
 }
 
 } // namespace qla

@@ -10,8 +10,6 @@
 #include "druginfo/ui/note_dialog.h"
 #include "format/font_set.h"
 #include "format/format_colors.h"
-#include "format/format_drug_control.h"
-#include "print/ui/print_commands.h"
 #include "userdata/annotation_commands.h"
 #include "userdata/annotation_notes.h"
 #include "userdata/bookmark_list.h"
@@ -42,6 +40,7 @@ struct SAppServices {
     CAppServices* app = nullptr;
     std::unique_ptr<CAppAnnotationListener> listener;
     SDrugInfoServices services;
+    InfoPrinting printing;
 };
 
 SAppServices& Holder() {
@@ -87,19 +86,12 @@ SDrugInfoServices& InfoServices(CAppServices& app) {
             action->trigger();
         }
     };
-    s.print = [&app](int command, QWidget* window, CFormatDrugControl& control,
-                     const std::string& title) {
-        SFormatPrintJob job;
-        job.control = &control;
-        job.header = title;
-        job.store = &app.UserStore();
-        job.font = ReadUserFont(app.Store());
-        RunFormatPrintCommand(command, window, PrintEnvOf(app), job);
-    };
+    s.print = h.printing;
     return s;
 }
 
-void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& app) {
+void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& app, InfoPrinting printing) {
+    Holder().printing = std::move(printing);
     kinds.RegisterChildKind(kFrameDrugInfo, [&app](const SChildRequest& request) -> CCommonFrame* {
         return new CFullMDIWnd(InfoServices(app), request.item);
     });

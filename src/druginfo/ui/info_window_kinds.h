@@ -3,18 +3,28 @@
 #include "base/drug_item.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
 namespace qla {
 
 class CAppServices;
+class CFormatDrugControl;
 class CWindowKinds;
 struct SDrugInfoServices;
 
-// Registers the drug information window (kind 2); its windows use services.
-void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& services);
+// Print (6003), Custom Print (6004) or Print Preview (57609) of a window's text under the drug's
+// title.
+using InfoPrinting = std::function<void(int command, QWidget* window, CFormatDrugControl& control,
+                                        const std::string& title)>;
+
+// Registers the drug information window (kind 2); its windows use services, and print through
+// printing (none: printing is not offered).
+void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& services,
+                             InfoPrinting printing = {});
 
 // What the drug information windows use of the application, filled from it.
 SDrugInfoServices& InfoServices(CAppServices& app);

@@ -27,9 +27,9 @@ struct CListEnv {
     // Print (6003), Custom Print (6004) or Print Preview (57609) of a My Drugs list: its lines
     // (with generic names or without) and its file; null: printing is not offered.
     using PrintLines = std::function<std::vector<std::string>(bool generic)>;
-    std::function<void(int command, QWidget* window, const PrintLines& lines,
-                       const std::string& listPath)>
-        printList;
+    using PrintList = std::function<void(int command, QWidget* window, const PrintLines& lines,
+                                         const std::string& listPath)>;
+    PrintList printList;
 };
 
 } // namespace qla

@@ -4,9 +4,7 @@
 #include "base/data_paths.h"
 #include "base/ui/app_services.h"
 #include "base/ui/window_kinds.h"
-#include "druginfo/ui/drug_text_style.h"
 #include "lists/ui/splitter_frame.h"
-#include "print/ui/print_commands.h"
 
 #include <QCoreApplication>
 
@@ -23,9 +21,10 @@ std::string Folder(std::string path) {
 
 } // namespace
 
-void RegisterListWindowKinds(CWindowKinds& kinds, CAppServices& services) {
+void RegisterListWindowKinds(CWindowKinds& kinds, CAppServices& services,
+                             CListEnv::PrintList printing) {
     kinds.RegisterChildKind(
-        kFrameDrugList, [&app = services](const SChildRequest& request) -> CCommonFrame* {
+        kFrameDrugList, [&app = services, printing](const SChildRequest& request) -> CCommonFrame* {
             if (!app.Database()) {
                 return nullptr;
             }
@@ -40,14 +39,7 @@ void RegisterListWindowKinds(CWindowKinds& kinds, CAppServices& services) {
             }
             env.folders.programDir =
                 Folder(QStringToSystem(QCoreApplication::applicationDirPath()));
-            env.printList = [&app](int command, QWidget* window, const CListEnv::PrintLines& lines,
-                                   const std::string& listPath) {
-                SListPrintJob job;
-                job.lines = lines;
-                job.listPath = listPath;
-                job.font = ReadUserFont(app.Store());
-                RunListPrintCommand(command, window, PrintEnvOf(app), job);
-            };
+            env.printList = printing;
             CSplitterFrame::Params params;
             params.myDrugs = request.myDrugs;
             params.isNew = request.newMyDrugs;

@@ -2,7 +2,10 @@
 
 #include "base/ui/qt_text.h"
 
+#include "base/ui/app_services.h"
+#include "druginfo/ui/drug_text_style.h"
 #include "format/format_control.h"
+#include "format/format_drug_control.h"
 #include "lists/list_print_lines.h"
 #include "print/custom_print_options.h"
 #include "print/format_printer.h"
@@ -132,6 +135,29 @@ bool RunListPrintCommand(int command, QWidget* window, const SPrintEnv& env,
     default:
         return false;
     }
+}
+
+InfoPrinting InfoPrintingFor(CAppServices& app) {
+    return [&app](int command, QWidget* window, CFormatDrugControl& control,
+                  const std::string& title) {
+        SFormatPrintJob job;
+        job.control = &control;
+        job.header = title;
+        job.store = &app.UserStore();
+        job.font = ReadUserFont(app.Store());
+        RunFormatPrintCommand(command, window, PrintEnvOf(app), job);
+    };
+}
+
+CListEnv::PrintList ListPrintingFor(CAppServices& app) {
+    return [&app](int command, QWidget* window, const CListEnv::PrintLines& lines,
+                  const std::string& listPath) {
+        SListPrintJob job;
+        job.lines = lines;
+        job.listPath = listPath;
+        job.font = ReadUserFont(app.Store());
+        RunListPrintCommand(command, window, PrintEnvOf(app), job);
+    };
 }
 
 } // namespace qla

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "druginfo/ui/info_window_kinds.h"
 #include "format/font_set.h"
+#include "lists/ui/list_env.h"
 #include "print/print_settings.h"
 #include "print/ui/print_run.h"
 
@@ -12,6 +14,7 @@ class QWidget;
 
 namespace qla {
 
+class CAppServices;
 class CFormatControl;
 class CUserStore;
 
@@ -54,5 +57,10 @@ bool PrintFormatWith(PrintSettings& settings, QWidget* window, const SPrintEnv& 
                      CPrintRun* run = nullptr);
 bool PrintListWith(PrintSettings& settings, bool custom, QWidget* window, const SPrintEnv& env,
                    const SListPrintJob& job, bool toldNoPrinter = false, CPrintRun* run = nullptr);
+
+// The printing of the drug information windows and of the My Drugs list windows, on the running
+// program's printer, with the user's drug-text font.
+InfoPrinting InfoPrintingFor(CAppServices& app);
+CListEnv::PrintList ListPrintingFor(CAppServices& app);
 
 } // namespace qla

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/ui/qt_text_device.h"
+#include "base/ui/qt_text_device.h"
 #include "print/print_surface.h"
 
 #include <QPainter>
