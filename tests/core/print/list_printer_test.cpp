@@ -7,6 +7,7 @@
 #include "print/list_printer.h"
 #include "print/print_abort.h"
 #include "support/core/recording_prompts.h"
+#include "support/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,7 @@ TEST_F(ListPrinterTest, NothingPrintsWithoutLinesFontOrDocument) {
 }
 
 TEST_F(ListPrinterTest, TextFilesByteForByte) {
-    qla::test::CTempDir dir;
+    qla::test::CTempFolder dir;
     PrintSettings settings;
     settings.printToFile = 1;
     settings.outputPath = dir.File("MyDrugs.txt");
