@@ -9,6 +9,7 @@
 #include "search/search_engine.h"
 #include "search/search_evaluator.h"
 #include "search/search_results_model.h"
+#include "search/search_run.h"
 #include "userdata/annotation_notes.h"
 #include "userdata/user_store.h"
 
@@ -109,46 +110,42 @@ int RunSearchCommand(cli::Context& context) {
         std::fprintf(stderr, "%s\n", CSearchResultsModel::ExtensionRequiredMessage().c_str());
         return 2;
     }
-    SearchValidation check = model.Validate();
+    // The request is checked before the data is opened, as the dialog checks it.
+    CDrugDatabase db;
+    CSearchRun run(db);
+    SearchValidation check = run.SetRequest(model);
     if (!check.Passed()) {
         std::fprintf(stderr, "%s\n", LoadStringOr(check.messageId).c_str());
         return 2;
     }
-    CSearchCriteria criteria;
-    model.FillCriteria(criteria);
-
-    CDrugDatabase db;
     if (!OpenDatabase(context, db)) {
         return 3;
     }
     // The notes come from the user data store when there is one; a search without it finds no
     // notes.
     CUserStore store;
-    NoteTextFn notes;
     const std::string storePath = cli::UserDataDir(context) + "USER.DAT";
     if (GetFileSizeByName(storePath) >= 0 &&
         store.Open(storePath, CUserStore::kSignature, CUserStore::kVersion, CUserStore::kKeySize)) {
-        notes = [&store](std::uint16_t drug) { return LoadNote(store, drug); };
+        run.SetNotes([&store](std::uint16_t drug) { return LoadNote(store, drug); });
     }
 
-    CSearchEngine engine(db, notes);
     qla::CNullProgressMonitor progress;
-    bool found = engine.RunSearch(criteria, progress);
+    const bool found = run.Collect(progress) == CSearchRun::Collected::Found;
     // What could not be read is told whatever was found, and the search does not count as
     // complete: exit status 4.
-    for (const std::string& unread : engine.GetUnreadData()) {
+    for (const std::string& unread : run.UnreadData()) {
         std::fprintf(stderr, "qla search: not everything was searched: %s\n", unread.c_str());
     }
-    const int incomplete = engine.GetUnreadData().empty() ? 0 : 4;
+    const int incomplete = run.UnreadData().empty() ? 0 : 4;
     if (!found) {
-        std::fprintf(stderr, "%s\n", BuildNotFoundMessage(criteria).c_str());
+        std::fprintf(stderr, "%s\n", run.NotFoundMessage().c_str());
         return incomplete ? incomplete : 1;
     }
-    CSearchEvaluator evaluator(criteria, db, ReadNameTreeEntries(db));
-    evaluator.RunToEnd();
+    run.StartEvaluation();
+    run.EvaluateToEnd();
     CSearchResultsModel results;
-    results.SetRequest(criteria);
-    results.SetResults(evaluator.Results());
+    run.FillResults(results);
     for (std::uint32_t entry : results.GetResults()) {
         std::printf("0x%05X\t%s\n", static_cast<unsigned>(entry & 0xFFFFFu),
                     db.FormatDrugLabel(DrugIdNumber(entry)).c_str());

@@ -21,6 +21,15 @@ bool CRecordFileSet::AddPart(OpenFn open) {
     return true;
 }
 
+bool CRecordFileSet::AdoptPart(std::unique_ptr<CRecordFile> part) {
+    if (!part || !part->IsOpen()) {
+        return false;
+    }
+    m_last = part.get();
+    m_parts.push_back(std::move(part));
+    return true;
+}
+
 bool CRecordFileSet::Load(const std::string& dataPath, const std::string& indexPath,
                           std::uint32_t skip) {
     return AddPart([&](CRecordFile& f) { return f.Load(dataPath, indexPath, skip); });

@@ -27,6 +27,8 @@ public:
     bool OpenVariable(const std::string& dataPath, bool buildIndex);
     bool OpenFixed(const std::string& dataPath, std::uint16_t recordLength);
     bool OpenWithLoadedIndex(const std::string& dataPath, const std::string& indexPath);
+    // Adds a part that is open already (a table built in memory); false for a closed one.
+    bool AdoptPart(std::unique_ptr<CRecordFile> part);
 
     // SetBufferSize on the part opened last; false when there is none.
     bool SetBufferSize(std::uint16_t bytes);

@@ -16,6 +16,7 @@
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
 #include "print/ui/printer_choice.h"
+#include "search/ui/search_command.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/notes_index.h"
 #include "userdata/topic_history.h"
@@ -88,6 +89,7 @@ void CAppShell::RegisterCommands() {
     RegisterWindowMenu();
     RegisterDrugListCommands();
     RegisterOptionsMenu();
+    RegisterEditMenu();
     RegisterHelpMenu();
 }
 
@@ -302,6 +304,26 @@ void CAppShell::RegisterOptionsMenu() {
             openChosen(OverActiveChild(frame, [&] { return RunTopicHistory(*app, frame); }));
         },
         [app] { return app->HasChildKind(kFrameDrugInfo) && !app->TopicHistory().IsEmpty(); });
+}
+
+void CAppShell::RegisterEditMenu() {
+    CMainFrame* frame = m_frame.get();
+    CQlaApp* app = m_app.get();
+    frame->SetCommandHandler(
+        ID_SEARCH,
+        [app, frame] {
+            SSearchCommandHost host{*app, frame, frame->ActiveChild(), app->SearchRequest()};
+            host.setSearchAvailable = [app, frame](bool on) {
+                app->SetSearchAvailable(on);
+                frame->UpdateCommandStates();
+            };
+            host.createAndFill = [app](CCommonFrame* window) {
+                return app->CreateAndFill(window, 0, QString(), kMsgCannotOpen) != nullptr;
+            };
+            host.hooks = SearchHooksOf(*app);
+            RunSearchCommand(host);
+        },
+        [app] { return app->Database() && app->SearchAvailable(); });
 }
 
 void CAppShell::RegisterHelpMenu() {

@@ -85,6 +85,7 @@ private:
     void RegisterWindowMenu();
     void RegisterDrugListCommands();
     void RegisterOptionsMenu();
+    void RegisterEditMenu();
     void RegisterHelpMenu();
     void RestoreDesktopCommand();
     void DeleteMyDrugs();

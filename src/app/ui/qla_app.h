@@ -6,6 +6,7 @@
 #include "base/ui/user_choices.h"
 #include "base/ui/window_kinds.h"
 #include "base/user_prompts.h"
+#include "search/search_criteria.h"
 
 #include <QHash>
 #include <QObject>
@@ -109,6 +110,9 @@ public:
     void SetCheckerOpen(bool on) { m_checkerOpen = on; }
     bool SearchAvailable() const { return m_searchAvailable; }
     void SetSearchAvailable(bool on) { m_searchAvailable = on; }
+    // The last search request (the Search command empties it and fills it again).
+    CSearchCriteria& SearchRequest() { return m_searchRequest; }
+
     bool NewMyDrugsSucceeded() const { return m_newMyDrugsSucceeded; }
 
     // Broadcasts to every listed child window, in list order.
@@ -183,6 +187,7 @@ private:
     bool m_desktopSaved = false;
     bool m_checkerOpen = false;
     bool m_searchAvailable = true;
+    CSearchCriteria m_searchRequest;
     bool m_newMyDrugsSucceeded = true;
     int m_desktopCounter = 1;
     std::uint32_t m_currentDrug = kNoCurrentDrug;
@@ -190,5 +195,8 @@ private:
 
 // Registers the makers of every window kind the program has, from the list in child_kinds.cpp.
 void InstallChildKinds(CQlaApp& app);
+// What the search windows are given of the application beyond its services.
+struct SSearchHooks;
+SSearchHooks SearchHooksOf(CQlaApp& app);
 
 } // namespace qla

@@ -36,6 +36,15 @@ QString CQtUserChoices::ChooseFile(const SFileChoice& choice, QWidget* parent) {
         dialog.setFileMode(QFileDialog::ExistingFile);
         return FirstSelected(dialog);
     }
+    case SFileChoice::Purpose::Save: {
+        QFileDialog dialog(parent, choice.title, choice.folder, choice.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (!choice.name.isEmpty()) {
+            dialog.selectFile(choice.name);
+        }
+        return FirstSelected(dialog);
+    }
     case SFileChoice::Purpose::Browse: {
         QFileDialog dialog(parent, choice.title, choice.folder, choice.filter);
         dialog.setFileMode(QFileDialog::ExistingFile);

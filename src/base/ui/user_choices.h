@@ -12,7 +12,7 @@ namespace qla {
 // A file the user is asked for: what for, the dialog's title, the folder it starts in, the file
 // name it offers, its filter ("My Drugs (*.QLA)") and the extension a bare name takes.
 struct SFileChoice {
-    enum class Purpose { Open, Delete, Browse };
+    enum class Purpose { Open, Delete, Browse, Save };
     Purpose purpose = Purpose::Open;
     QString title;
     QString folder;
