@@ -18,6 +18,7 @@
 #include "lists/ui/splitter_frame.h"
 #include "lists/ui/tree_view.h"
 #include "lists/ui/vlist_wnd.h"
+#include "print/ui/print_commands.h"
 #include "support/core/memory_settings_store.h"
 #include "support/core/recording_prompts.h"
 #include "ui/support/screenshot.h"
@@ -89,10 +90,13 @@ private:
     std::unique_ptr<QMdiArea> m_area;
     // The application object of a test that makes one; the windows reach it through their env.
     CAppServices* m_app = nullptr;
+    // The printing the windows get, when a test gives them one.
+    CListEnv::PrintList m_printList;
 
     CListEnv Env() {
         CListEnv env;
         env.app = m_app;
+        env.printList = m_printList;
         env.database = &m_db;
         env.store = &m_store;
         env.prompts = &m_prompts;
@@ -132,6 +136,7 @@ private Q_SLOTS:
 
     void cleanup() {
         m_app = nullptr;
+        m_printList = nullptr;
         // Windows go without asking: a test that wanted the question asked it itself.
         for (QMdiSubWindow* w : m_area->subWindowList()) {
             delete w;
@@ -139,6 +144,57 @@ private Q_SLOTS:
         CFindDrugDialog::Override() = nullptr;
         ListFileChooserOverride() = nullptr;
         m_prompts.Clear();
+    }
+
+    // Print, Custom Print and Print Preview belong to a My Drugs list with a drug in it; what it
+    // prints is one line per drug, and the PDF made from the window's lines is kept to look at.
+    void myDrugsListPrintsOnceItHoldsADrug() {
+        std::vector<int> commands;
+        std::vector<std::string> labels, generics;
+        std::string printedPath;
+        const QString pdf =
+            QDir(qEnvironmentVariable("QLA_SCREENSHOT_DIR")).filePath("print_my_drugs.pdf");
+        QFile::remove(pdf);
+        m_printList = [&](int command, QWidget* window, const CListEnv::PrintLines& lines,
+                          const std::string& path) {
+            commands.push_back(command);
+            labels = lines(false);
+            generics = lines(true);
+            printedPath = path;
+            SListPrintJob job;
+            job.lines = lines;
+            job.listPath = path;
+            PrintSettings settings;
+            settings.saveAsPdf = 1;
+            settings.printGenericName = 1;
+            settings.outputPath = pdf.toStdString();
+            QVERIFY(PrintListWith(settings, true, window, SPrintEnv{}, job));
+        };
+        CSplitterFrame* general = OpenGeneral();
+        QVERIFY(general);
+        QVERIFY(!general->IsCommandEnabled(ID_PRINT));
+        QVERIFY(!general->IsCommandEnabled(ID_CUSTOM_PRINT));
+
+        ListFileChooserOverride() = [&](bool) { return m_user.filePath("print.qla"); };
+        CSplitterFrame::Params params;
+        params.myDrugs = true;
+        params.isNew = true;
+        CSplitterFrame* mine = Open(params);
+        QVERIFY(mine);
+        QVERIFY2(!mine->IsCommandEnabled(ID_PRINT), "an empty list prints nothing");
+        for (std::uint16_t drug : {1, 2, 3}) {
+            mine->AddDrug(te::Make(te::kNamedDrug, drug));
+        }
+        for (int id : {ID_PRINT, ID_CUSTOM_PRINT, ID_PRINT_PREVIEW}) {
+            QVERIFY(mine->IsCommandEnabled(id));
+        }
+        QVERIFY(mine->RunCommand(ID_PRINT));
+        QCOMPARE(commands, std::vector<int>{ID_PRINT});
+        QCOMPARE(printedPath, mine->FilePath().toStdString());
+        QVERIFY(labels.size() >= 3);
+        QCOMPARE(labels.front(), m_db.FormatDrugLabel(1));
+        QCOMPARE(generics.front(), m_db.FormatDrugName(1, true, true));
+        QVERIFY(QFile::exists(pdf));
     }
 
     // Keys on the class tree: letters, Enter, +, -, Space and paging.

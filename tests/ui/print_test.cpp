@@ -303,6 +303,23 @@ private Q_SLOTS:
                  std::string("Please enter an integer between 1 and 100."));
     }
 
+    // Needs a real printer queue, named in QLA_PRINT_QUEUE (a PDF printer will do); skipped
+    // without one.
+    void printOnASystemQueue() {
+        const QString queue = qEnvironmentVariable("QLA_PRINT_QUEUE");
+        if (queue.isEmpty()) {
+            QSKIP("no printer queue named in QLA_PRINT_QUEUE");
+        }
+        m_app->App().SetPrinters(std::make_unique<CPrinterChoice>());
+        CPrinterChoice& printers = *m_app->App().Printers();
+        QVERIFY(printers.HasQueue());
+        qInfo("%s", printers.Description().c_str());
+        QVERIFY(printers.Description().rfind("Printer: " + queue.toStdString(), 0) == 0);
+        CFullMDIWnd* w = m_app->Open(m_app->Item(1));
+        QVERIFY(w->Panel()->RunCommand(CFullDrugPanel::kPrint));
+        QCOMPARE(m_app->Prompts().Count(), std::size_t(0));
+    }
+
     void printWithoutPrinterShows160AndPdfStillWorks() {
         CFullMDIWnd* w = m_app->Open(m_app->Item(1));
         QVERIFY(w->Panel()->IsCommandEnabled(CFullDrugPanel::kPrint));
