@@ -1,0 +1,92 @@
+# Shared steps of the scenarios that drive the real program in an X display (Xvfb, no window
+# manager) with real mouse and key events (xdotool). Source it from a scenario script.
+#
+#   xvfb_start            a display of its own and fresh XDG folders; exits 77 (skipped) when
+#                         Xvfb or xdotool is missing
+#   program_start [ARGS]  starts the staged program and waits for its main window
+#   program_wait_exit     waits until the program has ended
+#   shot NAME             a picture of the whole screen in $QLA_SCREENSHOT_DIR (or /tmp)
+#   wait_window TITLE     waits for a top-level window whose title matches TITLE
+set -euo pipefail
+
+XVFB_SKIP=77
+STAGE_BIN="${QLA_STAGE_BIN_DIR:?QLA_STAGE_BIN_DIR is the staged bin/ folder}"
+
+xvfb_start() {
+    for tool in Xvfb xdotool import; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is not installed"
+            exit "$XVFB_SKIP"
+        fi
+    done
+    WORK="$(mktemp -d)"
+    export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    # Xvfb picks a free display and says which on the given descriptor.
+    local fifo="$WORK/display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 6 -screen 0 1280x900x24 -nolisten tcp 6>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local number
+    if ! read -r -t 10 number <"$fifo"; then
+        echo "skipped: Xvfb did not start"
+        exit "$XVFB_SKIP"
+    fi
+    export DISPLAY=":$number"
+    export QT_QPA_PLATFORM=xcb
+    trap xvfb_stop EXIT
+}
+
+xvfb_stop() {
+    if [[ -n "${PROGRAM_PID:-}" ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+
+wait_window() {
+    local title="$1"
+    for _ in $(seq 1 100); do
+        if xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: no window '$title' appeared"
+    shot "timeout"
+    exit 1
+}
+
+program_start() {
+    "$STAGE_BIN/quellora" "$@" >"$WORK/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    wait_window '^Quellora 4.5$'
+    sleep 0.5
+}
+
+program_wait_exit() {
+    for _ in $(seq 1 100); do
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            wait "$PROGRAM_PID" || true
+            PROGRAM_PID=
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: the program did not end"
+    exit 1
+}
+
+shot() {
+    local folder="${QLA_SCREENSHOT_DIR:-/tmp}"
+    import -window root "$folder/xvfb_$1.png"
+}
+
+# Clicks at x y of the screen.
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.3
+}
