@@ -1,16 +1,19 @@
 // Prints arbitrary markup: first as paged drug text on a small printer of fixed metrics, with the
-// chosen sections and note markers taken from the first bytes, then into its text file form.
+// chosen sections and note markers taken from the first bytes, then as the lines of a My Drugs
+// list (one per line of the input), then into its text file form.
 // Checks that every page is started and ended in order, every document ends, and the text file
 // forms keep to their bounds.
 #include "format/fixed_text_device.h"
 #include "format/format_drug_control.h"
 #include "print/format_printer.h"
+#include "print/list_printer.h"
 #include "print/print_surface.h"
 #include "print/print_text_file.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         settings.topMargin = (flags & 2) ? 0.0 : 1.0;
         qla::CFormatPrinter printer(control);
         printer.Print(&settings);
+    }
+
+    {
+        std::vector<std::string> lines;
+        std::size_t from = 0;
+        while (from <= markup.size() && lines.size() < 200) {
+            std::size_t end = markup.find('\n', from);
+            if (end == std::string::npos) {
+                end = markup.size();
+            }
+            lines.push_back(markup.substr(from, end - from));
+            from = end + 1;
+        }
+        std::array<int, 256> advances;
+        advances.fill(7);
+        const int width = 20 + (flags & 0x3F) * 5;
+        for (const std::string& line : lines) {
+            // Every character comes back, in order, from the pieces without their indents; only
+            // blanks at the end may go.
+            const auto pieces = qla::WrapListLine(line, width, advances, (flags & 0x40) != 0);
+            Check(!pieces.empty() && pieces.size() <= line.size() + 1);
+            std::string joined = pieces[0];
+            for (std::size_t i = 1; i < pieces.size(); ++i) {
+                Check(pieces[i].compare(0, 3, "   ") == 0);
+                joined += pieces[i].substr(3);
+            }
+            Check(line.compare(0, joined.size(), joined) == 0);
+            Check(line.find_first_not_of(' ', joined.size()) == std::string::npos);
+        }
+        CCheckingSurface surface(200 + (flags & 0x0F) * 60, 150 + (flags >> 4) * 40);
+        qla::PrintSettings custom;
+        custom.topMargin = (flags & 2) ? 0.0 : 3.0;
+        qla::CListPrinter printer;
+        printer.PrintPages(&surface, lines, "List of Drugs", (flags & 0x80) ? &custom : nullptr);
     }
 
     std::string plain = qla::MarkupFileText(markup);

@@ -7,6 +7,7 @@
 #include "info_fixture.h"
 #include "print/format_printer.h"
 #include "print/print_abort.h"
+#include "print/print_text_file.h"
 #include "print/ui/custom_print_sheet.h"
 #include "print/ui/margin_step_button.h"
 #include "print/ui/print_commands.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -301,6 +303,57 @@ private Q_SLOTS:
         sheet.OkButton()->click();
         QCOMPARE(m_app->Prompts().Calls().back().text,
                  std::string("Please enter an integer between 1 and 100."));
+    }
+
+    void customPrintToAFileWritesTheChosenSectionsAndTheNote() {
+        const std::string note = "Take with food.\r\nNot with alcohol.";
+        QVERIFY(SaveNote(m_app->App().UserStore(), 1, note, true));
+        CFullMDIWnd* w = m_app->Open(m_app->Item(1));
+        const QString path = QDir::temp().filePath(QStringLiteral("qla-print-drug.txt"));
+        QFile::remove(path);
+        WhenDialogShows<CCustomPrintSheet>([path](CCustomPrintSheet& sheet) {
+            sheet.chooseFile = [path](const QString&, const QString&, const QString&,
+                                      const QString&) { return path; };
+            sheet.PrintToFileBox()->setChecked(true);
+            // Only Uses and Side Effects, with the note.
+            QListWidget* list = sheet.SectionList();
+            for (int i = 0; i < list->count(); ++i) {
+                const QString text = list->item(i)->text();
+                const bool on = text == QStringLiteral("Uses") ||
+                                text == QStringLiteral("Side Effects") ||
+                                text == QStringLiteral("Notes");
+                list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            }
+            sheet.OkButton()->click();
+        });
+        QVERIFY(w->Panel()->RunCommand(CFullDrugPanel::kCustomPrint));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::string markup = w->Panel()->TextView()->DrugControl().Text();
+        // Important Note always goes with the chosen sections.
+        const std::string expected =
+            DrugTextFile(m_app->Item(1).title, markup, (1 << 1) | (1 << 3) | (1 << 10)) +
+            "\r\nNotes:\r\nTake with food.  Not with alcohol.\r\n";
+        QCOMPARE(bytes.toStdString(), expected);
+        QVERIFY(bytes.startsWith(QByteArray::fromStdString(m_app->Item(1).title + "\r\n")));
+        file.close();
+        QFile::remove(path);
+    }
+
+    void printPreviewShowsThePagesThatWouldPrint() {
+        CFullMDIWnd* w = AnnotatedDrug();
+        QVERIFY(w);
+        bool shown = false;
+        WhenDialogShows<QPrintPreviewDialog>([&shown](QPrintPreviewDialog& preview) {
+            shown = true;
+            QTest::qWait(50);
+            SaveScreenshot(&preview, QStringLiteral("print_preview_drug"));
+            preview.reject();
+        });
+        QVERIFY(w->Panel()->RunCommand(CFullDrugPanel::kPrintPreview));
+        QVERIFY(shown);
+        QCOMPARE(m_app->Prompts().Count(), std::size_t(0));
     }
 
     // Needs a real printer queue, named in QLA_PRINT_QUEUE (a PDF printer will do); skipped
