@@ -60,6 +60,39 @@ wait_window() {
     exit 1
 }
 
+# Whether a visible top-level window's title matches TITLE.
+has_window() {
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+wait_gone() {
+    local title="$1"
+    for _ in $(seq 1 100); do
+        has_window "$title" || return 0
+        sleep 0.1
+    done
+    echo "FAIL: the window '$title' stayed"
+    shot "timeout"
+    exit 1
+}
+
+# Presses KEYS until a window TITLE shows (a busy machine may not have the target ready yet).
+key_until_window() {
+    local title="$1"
+    shift
+    for _ in $(seq 1 20); do
+        has_window "$title" && return 0
+        xdotool key "$@"
+        for _ in $(seq 1 10); do
+            has_window "$title" && return 0
+            sleep 0.1
+        done
+    done
+    echo "FAIL: no window '$title' appeared"
+    shot "timeout"
+    exit 1
+}
+
 program_start() {
     "$STAGE_BIN/quellora" "$@" >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!

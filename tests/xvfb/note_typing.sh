@@ -10,9 +10,8 @@ open_note_of_second_drug() {
     # The drug list opens at start; its second row, opened with Enter, then the Note command.
     click_at 200 261
     xdotool key Return
-    sleep 1.5
-    xdotool key ctrl+t
-    wait_window 'Note'
+    sleep 1
+    key_until_window 'Note' ctrl+t
 }
 
 program_start
@@ -24,7 +23,7 @@ shot note_notice
 xdotool key BackSpace BackSpace BackSpace
 sleep 0.2
 xdotool key Tab Return
-sleep 0.8
+wait_gone 'Note'
 # File > Exit with the mouse: the drug text keeps Alt for its own section keys.
 click_at 110 83
 xdotool key x
