@@ -98,13 +98,19 @@ int RunPlainText(Context& context) {
     std::string text = qla::DrugTextFile(db.FormatDrugLabel(drug), markup, sections,
                                          qla::LoadStringOr(qla::kFooterTextId, " "));
     if (notes) {
-        // Read only: a missing store means no note, and nothing is created.
+        // Read only: a missing store means no note, and nothing is created. A store that is
+        // there but cannot be read is an error: leaving the note out quietly would print a text
+        // that looks complete.
         const std::string path = qla::cli::UserDataDir(context) + "USER.DAT";
         qla::CUserStore store;
         std::error_code ec;
-        if (std::filesystem::exists(path, ec) &&
-            store.Open(path, qla::CUserStore::kSignature, qla::CUserStore::kVersion,
-                       qla::CUserStore::kKeySize)) {
+        if (std::filesystem::exists(path, ec) || ec) {
+            if (!store.OpenForReading(path, qla::CUserStore::kSignature, qla::CUserStore::kVersion,
+                                      qla::CUserStore::kKeySize)) {
+                std::fprintf(stderr, "qla plain-text: cannot read the notes in %s: %s\n",
+                             path.c_str(), store.LastError().c_str());
+                return 1;
+            }
             text += qla::NoteFileText(qla::LoadNote(store, drug));
         }
     }

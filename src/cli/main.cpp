@@ -3,6 +3,7 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,6 +37,9 @@ void PrintHelp() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it must fail like any other write, with a message,
+    // instead of ending the program before it can say anything.
+    std::signal(SIGXFSZ, SIG_IGN);
     qla::cli::Context context;
     int i = 1;
     for (; i < argc; ++i) {

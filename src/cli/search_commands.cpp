@@ -125,9 +125,18 @@ int RunSearchCommand(cli::Context& context) {
     // notes.
     CUserStore store;
     const std::string storePath = cli::UserDataDir(context) + "USER.DAT";
-    if (GetFileSizeByName(storePath) >= 0 &&
-        store.Open(storePath, CUserStore::kSignature, CUserStore::kVersion, CUserStore::kKeySize)) {
-        run.SetNotes([&store](std::uint16_t drug) { return LoadNote(store, drug); });
+    bool notesUnread = false;
+    if (GetFileSizeByName(storePath) >= 0) {
+        if (store.OpenForReading(storePath, CUserStore::kSignature, CUserStore::kVersion,
+                                 CUserStore::kKeySize)) {
+            run.SetNotes([&store](std::uint16_t drug) { return LoadNote(store, drug); });
+        } else {
+            std::fprintf(stderr,
+                         "qla search: not everything was searched: the notes in %s "
+                         "cannot be read: %s\n",
+                         storePath.c_str(), store.LastError().c_str());
+            notesUnread = true;
+        }
     }
 
     qla::CNullProgressMonitor progress;
@@ -137,7 +146,7 @@ int RunSearchCommand(cli::Context& context) {
     for (const std::string& unread : run.UnreadData()) {
         std::fprintf(stderr, "qla search: not everything was searched: %s\n", unread.c_str());
     }
-    const int incomplete = run.UnreadData().empty() ? 0 : 4;
+    const int incomplete = run.UnreadData().empty() && !notesUnread ? 0 : 4;
     if (!found) {
         std::fprintf(stderr, "%s\n", run.NotFoundMessage().c_str());
         return incomplete ? incomplete : 1;

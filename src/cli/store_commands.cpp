@@ -28,6 +28,22 @@ void ReportRepair(const CUserStore& store) {
     }
 }
 
+// Every message of a failure names its cause, with the system's own text.
+std::string Why(const CUserStore& store) {
+    return store.LastError().empty() ? std::string() : ": " + store.LastError();
+}
+
+// For the commands that only read: read-only, under a shared lock, so they work while the
+// program has the store open and on read-only media.
+bool OpenToRead(CUserStore& store, const std::string& path) {
+    bool ok = store.OpenForReading(path, CUserStore::kSignature, CUserStore::kVersion,
+                                   CUserStore::kKeySize);
+    if (ok && store.LastRepair().tailTruncated) {
+        ReportRepair(store);
+    }
+    return ok;
+}
+
 bool OpenExisting(CUserStore& store, const std::string& path) {
     bool ok = store.Open(path, CUserStore::kSignature, CUserStore::kVersion, CUserStore::kKeySize);
     if (ok) {
@@ -55,8 +71,8 @@ bool CheckKey(const std::string& key) {
 
 int RunDump(const std::string& path) {
     CUserStore store;
-    if (!OpenExisting(store, path)) {
-        return Fail("cannot open the store " + path);
+    if (!OpenToRead(store, path)) {
+        return Fail("cannot open the store " + path + Why(store));
     }
     std::string key;
     if (store.First(key) && store.EntryCount() > 0) {
@@ -73,15 +89,15 @@ int RunGet(const std::string& path, const std::string& key) {
         return 1;
     }
     CUserStore store;
-    if (!OpenExisting(store, path)) {
-        return Fail("cannot open the store " + path);
+    if (!OpenToRead(store, path)) {
+        return Fail("cannot open the store " + path + Why(store));
     }
     if (!store.Exists(key)) {
         return Fail("no record " + key);
     }
     std::vector<std::uint8_t> value(static_cast<std::size_t>(store.GetLength(key)));
     if (!store.Read(key, value)) {
-        return Fail("cannot read the record " + key);
+        return Fail("cannot read the record " + key + Why(store));
     }
     std::fwrite(value.data(), 1, value.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -99,10 +115,10 @@ int RunPut(const std::string& path, const std::string& key, const std::string& v
     }
     CUserStore store;
     if (!OpenOrCreate(store, path)) {
-        return Fail("cannot open or create the store " + path);
+        return Fail("cannot open or create the store " + path + Why(store));
     }
     if (!store.Write(key, reinterpret_cast<const std::uint8_t*>(value.data()), value.size())) {
-        return Fail("cannot write the record " + key);
+        return Fail("cannot write the record " + key + Why(store));
     }
     return 0;
 }
@@ -113,10 +129,10 @@ int RunDelete(const std::string& path, const std::string& key) {
     }
     CUserStore store;
     if (!OpenExisting(store, path)) {
-        return Fail("cannot open the store " + path);
+        return Fail("cannot open the store " + path + Why(store));
     }
     if (!store.Delete(key)) {
-        return Fail("cannot delete the record " + key);
+        return Fail("cannot delete the record " + key + Why(store));
     }
     return 0;
 }

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +20,28 @@
 namespace qla {
 
 namespace {
+
+// Creates a file of a name no other creator can share (O_EXCL): base + ".new." + six letters
+// or digits; the descriptor, or -1 with errno set. The mode is 0666 less the umask, as for any
+// file the user makes.
+int CreateUniqueFile(const std::string& base, std::string& made) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed() ^ static_cast<unsigned>(::getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = base + ".new.";
+        for (int i = 0; i < 6; ++i) {
+            name.push_back(kChars[random() % 36]);
+        }
+        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            made = name;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 constexpr char kJournalMagic[8] = {'Q', 'L', 'A', 'J', 'R', 'N', 'L', '1'};
 // A journal holds one record's old bytes at most; anything much larger is not one of ours.
@@ -92,9 +118,68 @@ bool WriteFd(int fd, std::uint64_t offset, const void* data, std::size_t count) 
     return true;
 }
 
-bool LockFile(int fd) {
-    // Other programs may read the store while it is open, but only one may write it.
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+// Takes a flock, waiting up to the store's bounded time for whoever holds it; 0 or the errno.
+int WaitForLock(int fd, int operation) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(CUserStore::kLockWaitMilliseconds);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0) {
+            return 0;
+        }
+        int error = errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            return error;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string SystemText(int error) {
+    return std::strerror(error);
+}
+
+CUserStore::Failure FailureOf(int error) {
+    switch (error) {
+    case ENOENT:
+        return CUserStore::Failure::Missing;
+    case EWOULDBLOCK:
+        return CUserStore::Failure::Locked;
+    case ENOSPC:
+    case EDQUOT:
+        return CUserStore::Failure::NoSpace;
+    case EFBIG:
+        return CUserStore::Failure::TooLarge;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return CUserStore::Failure::ReadOnly;
+    default:
+        return CUserStore::Failure::Other;
+    }
+}
+
+std::string CauseText(CUserStore::Failure failure) {
+    switch (failure) {
+    case CUserStore::Failure::Missing:
+        return "there is no store there";
+    case CUserStore::Failure::Locked:
+        return "another program is writing the store";
+    case CUserStore::Failure::NoSpace:
+        return "the disk is full";
+    case CUserStore::Failure::TooLarge:
+        return "the store would grow past the size a file may have here";
+    case CUserStore::Failure::ReadOnly:
+        return "the store cannot be written here (read-only)";
+    case CUserStore::Failure::Damaged:
+        return "the store is damaged";
+    case CUserStore::Failure::Other:
+    case CUserStore::Failure::None:
+        break;
+    }
+    return "the system refused";
 }
 
 } // namespace
@@ -111,6 +196,87 @@ std::string CUserStore::BackupPath(const std::string& storePath, int number) {
     return number == 0 ? storePath + ".bak" : storePath + ".bak" + std::to_string(number);
 }
 
+std::string CUserStore::LockPath(const std::string& storePath) {
+    return storePath + ".lck";
+}
+
+bool CUserStore::Fail(Failure failure, std::string text) {
+    if (m_failure == Failure::None) {
+        m_failure = failure;
+        m_error = text.empty() ? CauseText(failure) : std::move(text);
+    }
+    return false;
+}
+
+bool CUserStore::FailWithErrno(int error, const std::string& doing) {
+    if (error == 0) {
+        return Fail(Failure::Other, "cannot " + doing);
+    }
+    Failure failure = FailureOf(error);
+    return Fail(failure, CauseText(failure) + ": cannot " + doing + " (" + SystemText(error) + ")");
+}
+
+bool CUserStore::Finish(bool ok, const std::string& doing) {
+    if (ok) {
+        m_failure = Failure::None;
+        m_error.clear();
+        return true;
+    }
+    return FailWithErrno(m_errno, doing);
+}
+
+bool CUserStore::AcquireWriterLock(const std::string& path) {
+    ReleaseWriterLock();
+    const std::string lockPath = LockPath(path);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return FailWithErrno(errno, "make the lock file " + lockPath);
+    }
+    int error = WaitForLock(fd, LOCK_EX);
+    if (error != 0) {
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return Fail(Failure::Locked, "another program is writing the store (it holds " +
+                                             lockPath + "; waited " +
+                                             std::to_string(kLockWaitMilliseconds / 1000) + " s)");
+        }
+        return FailWithErrno(error, "lock " + lockPath);
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+void CUserStore::ReleaseWriterLock() {
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+bool CUserStore::LockForChange() {
+    m_failure = Failure::None;
+    m_error.clear();
+    m_errno = 0;
+    if (m_fd < 0) {
+        return Fail(Failure::Other, "the store is not open");
+    }
+    if (m_readOnly) {
+        return Fail(Failure::ReadOnly, "the store was opened for reading only");
+    }
+    int error = WaitForLock(m_fd, LOCK_EX);
+    if (error == EWOULDBLOCK) {
+        return Fail(Failure::Locked, "another program is reading the store (waited " +
+                                         std::to_string(kLockWaitMilliseconds / 1000) + " s)");
+    }
+    return error == 0 || FailWithErrno(error, "lock the store");
+}
+
+void CUserStore::UnlockAfterChange() {
+    if (m_fd >= 0) {
+        ::flock(m_fd, LOCK_UN);
+    }
+}
+
 void CUserStore::ResetState() {
     m_entries.clear();
     m_entries.shrink_to_fit();
@@ -120,6 +286,7 @@ void CUserStore::ResetState() {
     m_size = 0;
     m_keySize = 0;
     m_hint = 0;
+    m_overlay.clear();
     std::memset(m_header, 0, sizeof m_header);
 }
 
@@ -128,6 +295,8 @@ void CUserStore::Close() {
         ::close(m_fd);
         m_fd = -1;
     }
+    ReleaseWriterLock();
+    m_readOnly = false;
     ResetState();
 }
 
@@ -234,39 +403,64 @@ void CUserStore::RemoveEntry(std::size_t index) {
 }
 
 bool CUserStore::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
-    return m_fd >= 0 && ReadFd(m_fd, offset, buffer, count);
+    if (m_fd < 0 || !ReadFd(m_fd, offset, buffer, count)) {
+        return false;
+    }
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    for (const Patch& patch : m_overlay) {
+        std::uint64_t from = std::max<std::uint64_t>(offset, patch.offset);
+        std::uint64_t to =
+            std::min<std::uint64_t>(offset + count, patch.offset + patch.bytes.size());
+        if (from < to) {
+            std::memcpy(bytes + (from - offset), patch.bytes.data() + (from - patch.offset),
+                        to - from);
+        }
+    }
+    return true;
 }
 
 bool CUserStore::WriteAt(std::uint64_t offset, const void* data, std::size_t count) {
-    return m_fd >= 0 && WriteFd(m_fd, offset, data, count);
+    errno = 0;
+    bool ok = m_fd >= 0 && WriteFd(m_fd, offset, data, count);
+    if (!ok) {
+        // A write that moved no bytes and set no error ran into the end of the medium.
+        m_errno = errno != 0 ? errno : ENOSPC;
+    }
+    return ok;
 }
 
 bool CUserStore::Sync() {
-    return m_fd >= 0 && ::fdatasync(m_fd) == 0;
+    bool ok = m_fd >= 0 && ::fdatasync(m_fd) == 0;
+    if (!ok) {
+        m_errno = errno;
+    }
+    return ok;
 }
 
 bool CUserStore::Create(const std::string& path, std::string_view signature, std::uint16_t version,
                         int keySize, int firstEntries) {
     Close();
     m_repair = {};
+    m_failure = Failure::None;
+    m_error.clear();
+    bool ok = !path.empty() && AcquireWriterLock(path) &&
+              CreateLocked(path, signature, version, keySize, firstEntries);
+    if (!ok) {
+        ReleaseWriterLock();
+    }
+    return ok;
+}
+
+bool CUserStore::CreateLocked(const std::string& path, std::string_view signature,
+                              std::uint16_t version, int keySize, int firstEntries) {
     if (path.empty() || keySize < 1 || keySize > static_cast<int>(kMaxKeySize) ||
         signature.size() >= kSignatureSize || firstEntries < 0) {
-        return false;
+        return Fail(Failure::Other, "the store's layout is not valid");
     }
     m_keySize = keySize;
     if (!MakeIndex(static_cast<std::size_t>(firstEntries))) {
         ResetState();
-        return false;
-    }
-    // Whoever holds the store open keeps it; emptying it under them would lose their writes.
-    int existing = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (existing >= 0) {
-        bool free = LockFile(existing);
-        ::close(existing);
-        if (!free) {
-            ResetState();
-            return false;
-        }
+        return Fail(Failure::Other, "the store's index would be too large");
     }
 
     std::memcpy(m_header, signature.data(), signature.size());
@@ -274,27 +468,39 @@ bool CUserStore::Create(const std::string& path, std::string_view signature, std
     m_header[82] = static_cast<std::uint8_t>(keySize);
     Put16(m_header + 83, 0);
 
-    // The header is written beside the store and renamed over it, so a crash leaves either the
-    // old file or a complete new one, never a header cut short that no later start could open.
-    std::string temp = path + ".new";
-    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The header is written beside the store under a name of its own and renamed over it, so a
+    // crash leaves either the old file or a complete new one, never a header cut short; and a
+    // name no other creator can share, so two creators never write into one file.
+    std::string temp;
+    int fd = CreateUniqueFile(path, temp);
     if (fd < 0) {
+        int error = errno;
         ResetState();
-        return false;
+        return FailWithErrno(error, "create the store " + path);
     }
-    bool ok = LockFile(fd) && WriteFd(fd, 0, m_header, kHeaderSize) && ::fdatasync(fd) == 0;
+    errno = 0;
+    bool ok = WriteFd(fd, 0, m_header, kHeaderSize) && ::fdatasync(fd) == 0;
+    int error = errno != 0 ? errno : ENOSPC;
     // A journal left for the old contents must never be replayed onto the new file.
     if (ok) {
         std::error_code ec;
         std::filesystem::remove(JournalPath(path), ec);
         ok = !ec;
+        error = ec.value();
     }
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0 && SyncFolderOf(path);
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && !SyncFolderOf(path)) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::close(fd);
         ::unlink(temp.c_str());
         ResetState();
-        return false;
+        return FailWithErrno(error, "create the store " + path);
     }
     m_fd = fd;
     m_path = path;
@@ -386,10 +592,14 @@ bool CUserStore::WriteJournal(const std::vector<Patch>& oldBytes) {
 bool CUserStore::RemoveJournal() {
     std::string jpath = JournalPath(m_path);
     if (::unlink(jpath.c_str()) != 0 && errno != ENOENT) {
+        m_errno = errno;
         return false;
     }
-    // A journal that outlived a finished overwrite would undo it at the next open.
-    return SyncFolderOf(jpath);
+    // A journal that outlived a finished overwrite would undo it at the next open, so its folder
+    // is synced. When only that sync fails the new bytes are durable and the journal is gone
+    // from the folder as every later open sees it: the change is kept, not reported lost.
+    SyncFolderOf(jpath);
+    return true;
 }
 
 bool CUserStore::Overwrite(const std::vector<Patch>& patches, std::uint64_t appendOffset,
@@ -451,40 +661,114 @@ bool CUserStore::Open(const std::string& path, std::string_view signature, std::
                       int keySize) {
     Close();
     m_repair = {};
-    if (path.empty() || keySize < 1 || keySize > static_cast<int>(kMaxKeySize)) {
-        return false;
+    m_failure = Failure::None;
+    m_error.clear();
+    bool ok = !path.empty() && AcquireWriterLock(path) &&
+              OpenFile(path, signature, version, keySize, true);
+    if (!ok) {
+        ReleaseWriterLock();
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    return ok || Fail(Failure::Other, "cannot open the store");
+}
+
+bool CUserStore::OpenForReading(const std::string& path, std::string_view signature,
+                                std::uint16_t version, int keySize) {
+    Close();
+    m_repair = {};
+    m_failure = Failure::None;
+    m_error.clear();
+    return OpenFile(path, signature, version, keySize, false) ||
+           Fail(Failure::Other, "cannot open the store");
+}
+
+bool CUserStore::OpenOrCreate(const std::string& path) {
+    Close();
+    m_repair = {};
+    m_failure = Failure::None;
+    m_error.clear();
+    if (path.empty() || !AcquireWriterLock(path)) {
+        return Fail(Failure::Other, "cannot open the store");
+    }
+    // Decided under the writer's lock: a second program starting at the same moment waits here
+    // and then finds the store the first one made.
+    struct stat st {};
+    bool ok = false;
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        ok = CreateLocked(path, kSignature, kVersion, kKeySize, kFirstEntries);
+    } else if (S_ISREG(st.st_mode) && st.st_size == 0) {
+        ok = CreateLocked(path, kSignature, kVersion, kKeySize, kFirstEntries);
+    } else {
+        ok = OpenFile(path, kSignature, kVersion, kKeySize, true);
+    }
+    if (!ok) {
+        ReleaseWriterLock();
+        return Fail(Failure::Other, "cannot open the store");
+    }
+    return true;
+}
+
+bool CUserStore::OpenFile(const std::string& path, std::string_view signature,
+                          std::uint16_t version, int keySize, bool writable) {
+    if (path.empty() || keySize < 1 || keySize > static_cast<int>(kMaxKeySize)) {
+        return Fail(Failure::Other, "the store's layout is not valid");
+    }
+    int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return FailWithErrno(errno, "open the store " + path);
     }
     auto fail = [&] {
         ::close(fd);
         m_fd = -1;
         ResetState();
         m_path.clear();
+        m_readOnly = false;
         return false;
     };
-    struct stat st {};
-    if (!LockFile(fd) || ::fstat(fd, &st) != 0 || st.st_size < 0 ||
-        static_cast<std::uint64_t>(st.st_size) > 0xFFFFFFFFull) {
+    auto damaged = [&](const std::string& what) {
+        Fail(Failure::Damaged, "the store is damaged: " + what);
         return fail();
+    };
+    auto systemFailed = [&](const std::string& doing) {
+        FailWithErrno(errno, doing);
+        return fail();
+    };
+    // A writer holds the store exclusively while it mends it; a reader shares it with other
+    // readers and waits for a writer's change to end.
+    if (int error = WaitForLock(fd, writable ? LOCK_EX : LOCK_SH); error != 0) {
+        if (error == EWOULDBLOCK) {
+            Fail(Failure::Locked, "another program is changing the store (waited " +
+                                      std::to_string(kLockWaitMilliseconds / 1000) + " s)");
+            return fail();
+        }
+        errno = error;
+        return systemFailed("lock the store");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return systemFailed("read the store");
+    }
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > 0xFFFFFFFFull) {
+        return damaged("it is larger than a store can be");
     }
     std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
-    if (fileSize < kHeaderSize || !ReadFd(fd, 0, m_header, kHeaderSize)) {
-        return fail();
+    if (fileSize < kHeaderSize) {
+        return damaged("its header is cut short");
+    }
+    if (!ReadFd(fd, 0, m_header, kHeaderSize)) {
+        return systemFailed("read the store");
     }
     std::size_t sigLen = strnlen(reinterpret_cast<const char*>(m_header), kSignatureSize);
     if (std::string_view(reinterpret_cast<const char*>(m_header), sigLen) != signature ||
         Get16(m_header + 80) != version || m_header[82] != keySize) {
-        return fail();
+        return damaged("it is not a user data store of this program");
     }
     m_fd = fd;
     m_path = path;
+    m_readOnly = !writable;
     m_keySize = keySize;
     std::uint16_t hint = Get16(m_header + 83);
     if (!MakeIndex(hint == 0 ? kIndexStep : hint)) {
-        return fail();
+        return damaged("its index size is not valid");
     }
 
     // An overwrite that a crash interrupted is undone before anything is read: the records are
@@ -493,17 +777,17 @@ bool CUserStore::Open(const std::string& path, std::string_view signature, std::
     std::vector<Patch> journal;
     JournalState js = ReadJournal(journalSize, journal);
     if (js == JournalState::Bad) {
-        return fail();
+        return damaged("its journal " + JournalPath(path) + " cannot be read");
     }
     std::uint64_t end = fileSize;
     if (js == JournalState::Valid) {
         if (journalSize < kHeaderSize || journalSize > fileSize) {
-            return fail();
+            return damaged("its journal does not fit it");
         }
         for (const Patch& patch : journal) {
             if (patch.offset < kHeaderSize || patch.offset > journalSize ||
                 patch.bytes.size() > journalSize - patch.offset) {
-                return fail();
+                return damaged("its journal does not fit it");
             }
         }
         end = journalSize;
@@ -570,13 +854,13 @@ bool CUserStore::Open(const std::string& path, std::string_view signature, std::
             break;
         }
         if (!readView(pos, head.data(), fixed)) {
-            return fail();
+            return systemFailed("read the store");
         }
         std::uint16_t capacity = Get16(head.data() + 4);
         std::uint16_t used = Get16(head.data() + 6);
         if (Get32(head.data()) != kRecordMark || used > capacity) {
             if (markAfter(pos + 1)) {
-                return fail();
+                return damaged("a record before its last one is damaged");
             }
             torn = true;
             break;
@@ -593,44 +877,30 @@ bool CUserStore::Open(const std::string& path, std::string_view signature, std::
             entry.key.assign(reinterpret_cast<const char*>(head.data() + 8), fixed - 8);
             m_entries.push_back(std::move(entry));
             if (m_entries.size() > 2 * m_maxEntries && !SortScanned()) {
-                return fail();
+                return damaged("it holds more records than its index can");
             }
         }
         pos = next;
     }
     if (!SortScanned()) {
-        return fail();
+        return damaged("it holds more records than its index can");
+    }
+    if (!writable) {
+        // Nothing is changed for a reader: the old bytes of an interrupted overwrite are laid
+        // over what it reads, and a torn last record is simply not read.
+        if (js == JournalState::Valid) {
+            m_overlay = std::move(journal);
+        }
+        m_size = torn ? pos : end;
+        m_hint = static_cast<std::uint16_t>(m_entries.size());
+        m_position = 0;
+        return true;
     }
 
     // Mending changes the user's file, so the untouched file is copied aside first; without that
     // copy nothing is changed and the open fails.
     if (torn) {
-        std::string backup;
-        for (int n = 0; n < kMaxBackups && backup.empty(); ++n) {
-            std::string candidate = BackupPath(path, n);
-            int out = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                             st.st_mode & 07777);
-            if (out < 0) {
-                if (errno == EEXIST) {
-                    continue;
-                }
-                return fail();
-            }
-            std::vector<std::uint8_t> block(kCopyBlock);
-            bool ok = true;
-            for (std::uint64_t at = 0; ok && at < fileSize; at += kCopyBlock) {
-                std::size_t n2 =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, fileSize - at));
-                ok = ReadFd(fd, at, block.data(), n2) && WriteFd(out, at, block.data(), n2);
-            }
-            ok = ok && ::fdatasync(out) == 0;
-            ::close(out);
-            if (!ok || !SyncFolderOf(candidate)) {
-                ::unlink(candidate.c_str());
-                return fail();
-            }
-            backup = candidate;
-        }
+        std::string backup = KeepBackup(fd, fileSize, st.st_mode & 07777);
         if (backup.empty()) {
             return fail();
         }
@@ -645,26 +915,115 @@ bool CUserStore::Open(const std::string& path, std::string_view signature, std::
             ok = ok && WriteFd(fd, patch.offset, patch.bytes.data(), patch.bytes.size());
         }
         ok = ok && ::ftruncate(fd, static_cast<off_t>(journalSize)) == 0 && ::fdatasync(fd) == 0;
-        if (!ok || !RemoveJournal()) {
-            return fail();
+        if (!ok) {
+            return systemFailed("undo an interrupted change");
+        }
+        if (!RemoveJournal()) {
+            errno = m_errno;
+            return systemFailed("remove the journal " + JournalPath(path));
         }
         m_repair.rolledBack = true;
     } else if (js == JournalState::Torn) {
         if (!RemoveJournal()) {
-            return fail();
+            errno = m_errno;
+            return systemFailed("remove the journal " + JournalPath(path));
         }
         m_repair.journalDropped = true;
     }
     if (torn) {
         if (::ftruncate(fd, static_cast<off_t>(pos)) != 0 || ::fdatasync(fd) != 0) {
-            return fail();
+            return systemFailed("cut off the torn last record");
         }
         end = pos;
     }
     m_size = end;
     m_hint = static_cast<std::uint16_t>(m_entries.size());
     m_position = 0;
+    // The store's own lock was held for mending only; the writer's lock file keeps other
+    // writers out from here on.
+    ::flock(fd, LOCK_UN);
     return true;
+}
+
+std::string CUserStore::KeepBackup(int fd, std::uint64_t fileSize, mode_t mode) {
+    // The copy is written and synced under a name of its own first; only then, with a newer good
+    // copy on disk, do the oldest copies go, and the new one takes the number after the highest
+    // left (so the numbers tell the order), or the first free one past the last number.
+    std::string temp;
+    int out = CreateUniqueFile(m_path + ".bak", temp);
+    if (out < 0) {
+        FailWithErrno(errno, "keep a copy of the store before mending it");
+        return {};
+    }
+    ::fchmod(out, mode);
+    std::vector<std::uint8_t> block(kCopyBlock);
+    bool ok = true;
+    errno = 0;
+    for (std::uint64_t at = 0; ok && at < fileSize; at += kCopyBlock) {
+        std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, fileSize - at));
+        ok = ReadFd(fd, at, block.data(), n) && WriteFd(out, at, block.data(), n);
+    }
+    ok = ok && ::fdatasync(out) == 0;
+    int error = errno != 0 ? errno : ENOSPC;
+    ::close(out);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        FailWithErrno(error, "keep a copy of the store before mending it");
+        return {};
+    }
+    PruneBackups(temp);
+    int highest = -1;
+    for (int n = 0; n < kMaxBackups; ++n) {
+        if (GetFileSizeByName(BackupPath(m_path, n)) >= 0) {
+            highest = n;
+        }
+    }
+    std::string kept;
+    for (int step = 0; step < kMaxBackups && kept.empty(); ++step) {
+        std::string candidate = BackupPath(m_path, (highest + 1 + step) % kMaxBackups);
+        if (GetFileSizeByName(candidate) < 0) {
+            kept = candidate;
+        }
+    }
+    if (kept.empty() || ::rename(temp.c_str(), kept.c_str()) != 0 || !SyncFolderOf(kept)) {
+        error = errno;
+        if (GetFileSizeByName(kept) < 0) {
+            ::unlink(temp.c_str());
+        }
+        FailWithErrno(error, "keep a copy of the store before mending it");
+        return {};
+    }
+    return kept;
+}
+
+void CUserStore::PruneBackups(const std::string& newest) {
+    // Only now that a newer good copy (newest) is on disk do the oldest numbered copies go: it
+    // and the latest kKeptBackups - 1 of them stay.
+    struct Kept {
+        std::string path;
+        std::int64_t time;
+    };
+    std::vector<Kept> kept;
+    for (int n = 0; n < kMaxBackups; ++n) {
+        std::string candidate = BackupPath(m_path, n);
+        struct stat st {};
+        if (::lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::int64_t time =
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            kept.push_back({candidate, time});
+        }
+    }
+    const std::size_t stay = static_cast<std::size_t>(kKeptBackups - 1);
+    if (kept.size() <= stay) {
+        return;
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Kept& a, const Kept& b) { return a.time > b.time; });
+    for (std::size_t i = stay; i < kept.size(); ++i) {
+        ::unlink(kept[i].path.c_str());
+    }
+    SyncFolderOf(newest);
 }
 
 bool CUserStore::CopyTo(const std::string& path) {
@@ -696,7 +1055,7 @@ bool CUserStore::CopyTo(const std::string& path) {
 bool CUserStore::MoveRecord(const RecordHeader& header, std::uint32_t& destinationOffset,
                             std::uint16_t& savedCapacity, std::uint8_t* buffer,
                             std::size_t bufferSize, std::uint32_t& sourceOffset) {
-    if (m_fd < 0 || header.key.size() != static_cast<std::size_t>(m_keySize) ||
+    if (m_fd < 0 || m_readOnly || header.key.size() != static_cast<std::size_t>(m_keySize) ||
         header.mark != kRecordMark || header.used > header.capacity) {
         return false;
     }
@@ -756,6 +1115,15 @@ bool CUserStore::Read(std::string_view key, std::span<std::uint8_t> buffer) {
 }
 
 bool CUserStore::Write(std::string_view key, const std::uint8_t* data, std::size_t length) {
+    if (!LockForChange()) {
+        return false;
+    }
+    bool ok = WriteRecord(key, data, length);
+    UnlockAfterChange();
+    return Finish(ok, "write the record");
+}
+
+bool CUserStore::WriteRecord(std::string_view key, const std::uint8_t* data, std::size_t length) {
     if (!ValidKey(key) || length == 0 || length > kMaxValueLength) {
         return false;
     }
@@ -844,6 +1212,15 @@ bool CUserStore::Write(std::string_view key, const std::uint8_t* data, std::size
 }
 
 bool CUserStore::Delete(std::string_view key) {
+    if (!LockForChange()) {
+        return false;
+    }
+    bool ok = DeleteRecord(key);
+    UnlockAfterChange();
+    return Finish(ok, "delete the record");
+}
+
+bool CUserStore::DeleteRecord(std::string_view key) {
     if (!ValidKey(key)) {
         return false;
     }
@@ -917,6 +1294,16 @@ bool CUserStore::ReadPart(std::string_view key, std::uint8_t* buffer, std::size_
 
 bool CUserStore::WritePart(std::string_view key, const std::uint8_t* data, std::size_t offset,
                            std::size_t count) {
+    if (!LockForChange()) {
+        return false;
+    }
+    bool ok = WriteRecordPart(key, data, offset, count);
+    UnlockAfterChange();
+    return Finish(ok, "write the record");
+}
+
+bool CUserStore::WriteRecordPart(std::string_view key, const std::uint8_t* data, std::size_t offset,
+                                 std::size_t count) {
     long i = Find(key);
     if (i < 0 || (data == nullptr && count > 0)) {
         return false;
@@ -935,6 +1322,15 @@ bool CUserStore::WritePart(std::string_view key, const std::uint8_t* data, std::
 }
 
 bool CUserStore::Rename(std::string_view oldKey, std::string_view newKey) {
+    if (!LockForChange()) {
+        return false;
+    }
+    bool ok = RenameRecord(oldKey, newKey);
+    UnlockAfterChange();
+    return Finish(ok, "rename the record");
+}
+
+bool CUserStore::RenameRecord(std::string_view oldKey, std::string_view newKey) {
     if (!ValidKey(oldKey) || !ValidKey(newKey) || Find(newKey) >= 0) {
         return false;
     }
@@ -954,15 +1350,7 @@ bool CUserStore::Rename(std::string_view oldKey, std::string_view newKey) {
 }
 
 bool OpenUserStore(CUserStore& store, const std::string& path) {
-    std::error_code ec;
-    bool missing = !std::filesystem::exists(path, ec) && !ec;
-    bool empty = !missing && std::filesystem::is_regular_file(path, ec) &&
-                 std::filesystem::file_size(path, ec) == 0 && !ec;
-    if (missing || empty) {
-        return store.Create(path, CUserStore::kSignature, CUserStore::kVersion,
-                            CUserStore::kKeySize, CUserStore::kFirstEntries);
-    }
-    return store.Open(path, CUserStore::kSignature, CUserStore::kVersion, CUserStore::kKeySize);
+    return store.OpenOrCreate(path);
 }
 
 } // namespace qla

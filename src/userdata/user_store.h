@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +17,12 @@ namespace qla {
 // answers, an overwrite in place is journaled so a crash cannot leave a half-written record, and a
 // crash that cut the last record short is mended on the next open (a copy of the file is kept
 // first).
+//
+// One program at a time may write a store: a writer holds a lock on a fixed lock file beside it
+// (path + ".lck") for as long as it has the store open, waiting a short time for another writer
+// to finish before it gives up. Readers open the store read-only under a shared lock, so they
+// work while the program has it open, on read-only media and on read-only files; a writer takes
+// the store's own lock exclusively only for the length of one change.
 class CUserStore {
 public:
     static constexpr std::size_t kHeaderSize = 85;
@@ -50,6 +58,23 @@ public:
         std::string backupPath;      // the copy kept before cutting
     };
 
+    // Why the last failed call failed.
+    enum class Failure {
+        None,
+        Missing,  // no store at the path
+        Locked,   // another program is writing the store
+        NoSpace,  // the disk (or the user's quota) is full
+        TooLarge, // a file-size limit was reached
+        ReadOnly, // the file, its folder or the medium cannot be written, or opened for reading
+        Damaged,  // not a store of this kind, or damaged beyond mending
+        Other     // any other failure of the system
+    };
+
+    // How long a writer waits for another writer, or a reader, before it gives up.
+    static constexpr int kLockWaitMilliseconds = 2000;
+    // How many kept copies of a mended store stay once a newer one is safely written.
+    static constexpr int kKeptBackups = 5;
+
     CUserStore() = default;
     CUserStore(const CUserStore&) = delete;
     CUserStore& operator=(const CUserStore&) = delete;
@@ -59,6 +84,13 @@ public:
                         int keySize, int firstEntries);
     virtual bool Open(const std::string& path, std::string_view signature, std::uint16_t version,
                       int keySize);
+    // Opens for reading only: nothing is mended or written (an interrupted overwrite is undone
+    // in memory, a torn last record left unread), and every change is refused.
+    bool OpenForReading(const std::string& path, std::string_view signature, std::uint16_t version,
+                        int keySize);
+    // As the program does at start: under the writer's lock, a missing or empty file becomes a
+    // new store; any other file is opened and, when it cannot be, is left as it is.
+    bool OpenOrCreate(const std::string& path);
     virtual void Close();
     virtual bool CopyTo(const std::string& path);
     // One step of a compaction: moves the live record described by header from sourceOffset down
@@ -86,6 +118,11 @@ public:
     virtual bool First(std::string& key);
 
     bool IsOpen() const { return m_fd >= 0; }
+    bool IsReadOnly() const { return m_readOnly; }
+    Failure LastFailure() const { return m_failure; }
+    // The last failure in words, naming its cause and giving the system's own text, e.g.
+    // "the disk is full (No space left on device)"; empty after a call that succeeded.
+    const std::string& LastError() const { return m_error; }
     const std::string& Path() const { return m_path; }
     int KeySize() const { return m_keySize; }
     // Number of live keys, and the most the index can hold for this key size.
@@ -97,6 +134,7 @@ public:
     // Where the journal and the kept copies of a store file go.
     static std::string JournalPath(const std::string& storePath);
     static std::string BackupPath(const std::string& storePath, int number);
+    static std::string LockPath(const std::string& storePath);
 
 private:
     struct Entry {
@@ -110,6 +148,28 @@ private:
     };
 
     bool ValidKey(std::string_view key) const;
+    // Notes why the call fails (the first reason given wins); always false.
+    bool Fail(Failure failure, std::string text = {});
+    bool FailWithErrno(int error, const std::string& doing);
+    // Ends a public call: a failure without a noted reason takes the last system error's.
+    bool Finish(bool ok, const std::string& doing);
+    bool AcquireWriterLock(const std::string& path);
+    void ReleaseWriterLock();
+    // The exclusive lock on the store file for the length of one change.
+    bool LockForChange();
+    void UnlockAfterChange();
+    bool OpenFile(const std::string& path, std::string_view signature, std::uint16_t version,
+                  int keySize, bool writable);
+    bool CreateLocked(const std::string& path, std::string_view signature, std::uint16_t version,
+                      int keySize, int firstEntries);
+    bool WriteRecord(std::string_view key, const std::uint8_t* data, std::size_t length);
+    bool DeleteRecord(std::string_view key);
+    bool WriteRecordPart(std::string_view key, const std::uint8_t* data, std::size_t offset,
+                         std::size_t count);
+    bool RenameRecord(std::string_view oldKey, std::string_view newKey);
+    // Keeps a copy of the store before it is mended; the copy's path, or empty on failure.
+    std::string KeepBackup(int fd, std::uint64_t fileSize, mode_t mode);
+    void PruneBackups(const std::string& newest);
     // Bisection: the index of the entry with key, or of the first greater one when absent.
     std::size_t LowerBound(std::string_view key) const;
     // The entry holding key (making it the current position), or -1.
@@ -137,6 +197,13 @@ private:
     void ResetState();
 
     int m_fd = -1;
+    int m_lockFd = -1;
+    bool m_readOnly = false;
+    int m_errno = 0; // the last system error of a read, write, sync or cut
+    Failure m_failure = Failure::None;
+    std::string m_error;
+    // A read-only open of a store with an interrupted overwrite: the old bytes, laid over reads.
+    std::vector<Patch> m_overlay;
     std::string m_path;
     std::uint8_t m_header[kHeaderSize] = {};
     int m_keySize = 0;
@@ -149,8 +216,7 @@ private:
     Repair m_repair;
 };
 
-// Opens the user's store as the program does at start: a missing or empty file becomes a new
-// store; any other file is opened and, when it cannot be, is left as it is.
+// Opens the user's store as the program does at start (CUserStore::OpenOrCreate).
 bool OpenUserStore(CUserStore& store, const std::string& path);
 
 } // namespace qla

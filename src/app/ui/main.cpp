@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,9 @@ qla::settings::ColourRef WindowTextColour() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit fails like any other write (the user's store says why)
+    // instead of ending the program with the user's work.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
     QApplication::setApplicationName(QStringLiteral("Quellora 4.5"));

@@ -1,6 +1,7 @@
 #include "core/data/fixture_db.h"
 #include "data/drug_database.h"
 #include "data/file_utils.h"
+#include "data/record_writer.h"
 #include "druginfo/drug_info.h"
 #include "print/print_text_file.h"
 #include "userdata/annotation_notes.h"
@@ -119,6 +120,23 @@ TEST_F(DrugInfoCommandTest, PlainTextAppendsTheNote) {
     EXPECT_EQ(run.out, expected + "\r\nNotes:\r\nAsk about  refills.\r\n");
     EXPECT_EQ(Qla("plain-text 1 --sections 2").out, expected);
     EXPECT_EQ(Qla("plain-text 2 --sections 2 --notes").out.find("Notes:"), std::string::npos);
+
+    // While the program holds the store open the note is still read.
+    {
+        qla::CUserStore program;
+        ASSERT_TRUE(qla::OpenUserStore(program, dir.File("user/USER.DAT")));
+        QlaResult beside = Qla("plain-text 1 --sections 2 --notes");
+        EXPECT_EQ(beside.status, 0) << beside.err;
+        EXPECT_EQ(beside.out, run.out);
+    }
+    // A store that is there but cannot be read fails loudly instead of leaving the note out.
+    std::string bytes;
+    ASSERT_TRUE(qla::ReadFileBytes(dir.File("user/USER.DAT"), bytes));
+    bytes[3] = 'X';
+    ASSERT_TRUE(qla::WriteFileBytes(dir.File("user/USER.DAT"), bytes));
+    QlaResult damaged = Qla("plain-text 1 --sections 2 --notes");
+    EXPECT_NE(damaged.status, 0);
+    EXPECT_NE(damaged.err.find("damaged"), std::string::npos) << damaged.err;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/cli/qla_runner.h"
 #include "support/core/temp_folder.h"
+#include "userdata/user_store.h"
 
 #include <gtest/gtest.h>
 
@@ -117,11 +118,40 @@ TEST_F(StoreCommandTest, DamagedStoreIsRefusedAndTornTailMended) {
 
     std::string torn = good.substr(0, good.size() - 3);
     std::ofstream(m_file, std::ios::binary | std::ios::trunc) << torn;
+    // A reader changes nothing: it reads the records before the torn one.
     QlaRun dump = Run({"dump", m_file});
     EXPECT_EQ(dump.status, 0);
     EXPECT_EQ(dump.out, "N0000101\t5\n");
-    EXPECT_NE(dump.err.find("USER.DAT.bak"), std::string::npos) << dump.err;
+    EXPECT_EQ(ReadAll(m_file), torn);
+    // The next writer mends it, keeping a copy first.
+    QlaRun put = Run({"put", m_file, "N0000301", "third"});
+    EXPECT_EQ(put.status, 0);
+    EXPECT_NE(put.err.find("USER.DAT.bak"), std::string::npos) << put.err;
     EXPECT_EQ(ReadAll(m_file + ".bak"), torn);
+}
+
+} // namespace
+
+namespace {
+
+// Reading needs no write access and no exclusive lock: dump and get work while the program holds
+// the store open; a writer beside it waits, then fails naming the lock; failures give the cause.
+TEST_F(StoreCommandTest, ReadersWorkWhileTheProgramHoldsTheStore) {
+    ASSERT_EQ(Run({"put", m_file, "N0000101", "kept"}).status, 0);
+    qla::CUserStore program;
+    ASSERT_TRUE(qla::OpenUserStore(program, m_file));
+    QlaRun dump = Run({"dump", m_file});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "N0000101\t4\n");
+    QlaRun get = Run({"get", m_file, "N0000101"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "kept");
+    QlaRun put = Run({"put", m_file, "N0000102", "refused"});
+    EXPECT_EQ(put.status, 1);
+    EXPECT_NE(put.err.find("another program is writing the store"), std::string::npos) << put.err;
+    EXPECT_NE(put.err.find("USER.DAT.lck"), std::string::npos) << put.err;
+    program.Close();
+    EXPECT_EQ(Run({"put", m_file, "N0000102", "now"}).status, 0);
 }
 
 } // namespace
