@@ -206,6 +206,7 @@ private Q_SLOTS:
         bool pressed = false;
         bool menuHidden = false;
         run.onDialogShown = [&](CPrintingDialog& dialog) {
+            SaveScreenshot(&dialog, QStringLiteral("print_status_dialog"));
             watch.setInterval(0);
             QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
                 if (!pressed && dialog.StatusLabel()->text().startsWith(QStringLiteral("Page 2"))) {
