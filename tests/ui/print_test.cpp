@@ -289,6 +289,37 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList{QDir::tempPath() + QStringLiteral("|DrugInfo.txt")});
     }
 
+    void savedSettingsComeBackInTheNextSheet() {
+        {
+            CCustomPrintSheet sheet(QStringLiteral("Custom Print"), true, Env());
+            sheet.show();
+            sheet.MarginEdit(CCustomPrintSheet::kLeft)->setText(QStringLiteral("2"));
+            sheet.CopiesEdit()->setText(QStringLiteral("3"));
+            sheet.SectionList()->item(1)->setCheckState(Qt::Unchecked); // Uses
+            sheet.SetupSaveBox()->setChecked(true);
+            sheet.OkButton()->click();
+            QCOMPARE(sheet.result(), int(QDialog::Accepted));
+            // No printer: OK says so and still closes.
+            QVERIFY(sheet.ToldNoPrinter());
+            QCOMPARE(Messages(kMsgNoPrinter), 1);
+        }
+        CCustomPrintSheet again(QStringLiteral("Custom Print"), true, Env());
+        QCOMPARE(again.MarginEdit(CCustomPrintSheet::kLeft)->text(), QStringLiteral("2.00"));
+        QCOMPARE(again.CopiesEdit()->text(), QStringLiteral("3"));
+        QVERIFY(again.SetupSaveBox()->isChecked());
+        QCOMPARE(again.SectionList()->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(again.SectionList()->item(0)->checkState(), Qt::Checked);
+        // Reset puts the page's defaults back and the keeping off.
+        again.SetupResetButton()->click();
+        QCOMPARE(again.MarginEdit(CCustomPrintSheet::kLeft)->text(), QStringLiteral("1.25"));
+        QCOMPARE(again.CopiesEdit()->text(), QStringLiteral("1"));
+        QVERIFY(!again.SetupSaveBox()->isChecked());
+        // A My Drugs list offers generic names, not sections.
+        again.SetMode(5200);
+        QVERIFY(again.GenericNameBox()->isEnabled());
+        QVERIFY(!again.SectionList()->isEnabled());
+    }
+
     void marginsOutOfRangeKeepTheSheetOpen() {
         CCustomPrintSheet sheet(QStringLiteral("Custom Print"), false, Env());
         sheet.SetMode(5201);
