@@ -14,7 +14,7 @@ CheckerRunResult RunChecker(CProgressMonitor& progress, CUserPrompts& prompts,
     int message = 0;
     try {
         std::optional<std::string> report =
-            BuildReport(progress, tables, drugs, checks, &result.notMade);
+            BuildReport(progress, tables, drugs, checks, &result.notMade, &result.outcomes);
         if (!report) {
             result.outcome = CheckerRunOutcome::Cancelled;
             return result;

@@ -29,6 +29,8 @@ struct CheckerRunResult {
     // The checks that could not be made (their data is missing or damaged). The report says so
     // in its text; a window showing it must also say so outside the text (NotMadeSummary).
     std::vector<CheckNotMadeInfo> notMade;
+    // What each kind of check came to (for the summary above the report).
+    CheckOutcomes outcomes{};
 };
 
 // The progress dialog's run: builds the report; running out of memory shows message 171 and any

@@ -8,6 +8,7 @@
 #include "data/drug_database.h"
 #include "data/drug_records.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qla {
@@ -54,7 +55,8 @@ constexpr ReportForm kSingleForm = {
 std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionTables& tables,
                                        std::span<const std::uint32_t> drugs,
                                        const CheckSelection& checks,
-                                       std::vector<CheckNotMadeInfo>* notMade) {
+                                       std::vector<CheckNotMadeInfo>* notMade,
+                                       CheckOutcomes* outcomes) {
     CDrugDatabase& database = tables.Database();
     const bool single = drugs.size() == 1;
     const ReportForm& form = single ? kSingleForm : kSeveralForm;
@@ -139,6 +141,18 @@ std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionT
     }
     if (progress.IsCancelled()) {
         return std::nullopt;
+    }
+    if (outcomes) {
+        for (int c = 0; c < kCheckCount; ++c) {
+            const CheckResult& result = results[c];
+            CheckOutcome& outcome = (*outcomes)[c];
+            outcome.kind = static_cast<CheckKind>(c);
+            outcome.count = std::max(result.count, 0);
+            outcome.state = !result.selected                ? CheckState::NotSelected
+                            : result.count == kCheckNotMade ? CheckState::NotChecked
+                            : result.count > 0              ? CheckState::Found
+                                                            : CheckState::NoneFound;
+        }
     }
     return report;
 }

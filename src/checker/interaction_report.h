@@ -2,6 +2,7 @@
 
 #include "checker/interaction_tables.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,15 +28,32 @@ struct CheckNotMadeInfo {
     TableProblem problem;
 };
 
+// The four kinds of check, in the order the report gives them.
+enum class CheckKind { Combinations, Disease, Duplication, Food };
+inline constexpr int kCheckKindCount = 4;
+
+// What became of one kind of check in a run. NotChecked is a check whose data could not be read:
+// it found nothing because it looked at nothing, which must never read as "none found".
+enum class CheckState { NotSelected, Found, NoneFound, NotChecked };
+
+struct CheckOutcome {
+    CheckKind kind = CheckKind::Combinations;
+    CheckState state = CheckState::NotSelected;
+    int count = 0;
+};
+using CheckOutcomes = std::array<CheckOutcome, kCheckKindCount>;
+
 // Runs the selected checks over the drugs (drug identifiers) and builds the interaction report
 // in format markup: the single-drug report (the drug against the whole database) for exactly one
 // drug, otherwise the several-drugs report. None when the run was cancelled: a cancelled run
 // shows no report at all. A check that could not be made says so in the summary, with a warning
-// line before it, and in its own section, and is added to notMade when given.
+// line before it, and in its own section, and is added to notMade when given. outcomes, when
+// given, receives what each kind of check came to.
 std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionTables& tables,
                                        std::span<const std::uint32_t> drugs,
                                        const CheckSelection& checks,
-                                       std::vector<CheckNotMadeInfo>* notMade = nullptr);
+                                       std::vector<CheckNotMadeInfo>* notMade = nullptr,
+                                       CheckOutcomes* outcomes = nullptr);
 
 // One plain line for a window or a terminal naming the checks that could not be made, e.g.
 // "Not checked: Drug Combinations (the data file DRUGINTR.MED is missing)."; empty when none.

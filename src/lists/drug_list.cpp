@@ -227,6 +227,19 @@ int CDrugList::CountListDrugs() const {
     return drugs;
 }
 
+std::uint32_t CDrugList::ListDrugAt(int position) const {
+    if (!m_classTree || position < 0) {
+        return 0;
+    }
+    for (int e = 1; e <= m_classTree->GetEntryCount(); ++e) {
+        const std::uint32_t entry = m_classTree->GetEntry(e);
+        if (tree_entry::IsDrug(entry) && m_classTree->GetFlag(e) != 0 && position-- == 0) {
+            return entry;
+        }
+    }
+    return 0;
+}
+
 std::uint64_t CDrugList::NeededSaveBytes() const {
     return static_cast<std::uint64_t>(CountListDrugs()) * 4 + 4 +
            (static_cast<std::uint64_t>(m_drugEntries) + m_classEntries) * 2;

@@ -61,6 +61,9 @@ public:
     void RemoveDrug(std::uint32_t identifier);
     // Class-tree entries of a drug kind whose flag word is nonzero.
     int CountListDrugs() const;
+    // The position-th of those entries (from 0), 0 past the last: the drugs the list hands to
+    // the Interactions Checker.
+    std::uint32_t ListDrugAt(int position) const;
     // Bytes a save needs: drugs x 4 + 4 + (drug-tree + class-tree entries) x 2.
     std::uint64_t NeededSaveBytes() const;
     // The save checks (which may ask Retry/Cancel) and the list file written to path; the list

@@ -70,8 +70,16 @@ private:
     QString NewIni() { return m_work.filePath(QStringLiteral("run%1.ini").arg(++m_runs)); }
     QString UserFolder() { return m_work.filePath(QStringLiteral("user")); }
 
-    std::unique_ptr<SShellRun> Started(const QString& ini, const QStringList& files = {}) {
+    // standIns: the saved test children of kind 4 come back as test children, not as the real
+    // report windows (whose reports they never had).
+    std::unique_ptr<SShellRun> Started(const QString& ini, const QStringList& files = {},
+                                       bool standIns = false) {
         auto run = MakeShell(ini, StagedLayout(UserFolder()));
+        if (standIns) {
+            CQlaApp& app = run->App();
+            app.RegisterChildKind(kFrameCheckerReport,
+                                  [&app](const SChildRequest&) { return new CTestChild(app); });
+        }
         if (!run->shell->Start(files)) {
             return nullptr;
         }
@@ -265,7 +273,7 @@ private Q_SLOTS:
                 }
             }
         }
-        auto run = Started(ini);
+        auto run = Started(ini, {}, true);
         QVERIFY(run);
         QCOMPARE(run->prompts.Count(), std::size_t(0));
         QCOMPARE(run->Titles(), before);
@@ -306,7 +314,7 @@ private Q_SLOTS:
             CQtSettingsStore saved(ini);
             QCOMPARE(saved.GetProfileInt(s::kDesktop, "state1", -1), 3);
         }
-        auto run = Started(ini);
+        auto run = Started(ini, {}, true);
         QVERIFY(run);
         CCommonFrame* big = nullptr;
         for (CCommonFrame* child : run->App().ChildFrames()) {

@@ -2,6 +2,7 @@
 // window exists. Commands that open a window kind are enabled only while that kind has a maker.
 #include "app/dictionary_link.h"
 #include "app/ui/app_shell.h"
+#include "app/ui/checker_command.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
@@ -91,6 +92,7 @@ void CAppShell::RegisterCommands() {
     RegisterOptionsMenu();
     RegisterEditMenu();
     RegisterHelpMenu();
+    RegisterCheckerCommand(*m_app, *m_frame);
 }
 
 // Asks for a file to delete, over the active window.

@@ -441,6 +441,15 @@ bool CQlaApp::NewMyDrugs(std::uint32_t addDrug) {
 }
 
 CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(std::uint32_t addDrug, int failMessage) {
+    std::vector<std::uint32_t> drugs;
+    if (addDrug != 0 && addDrug != kNoCurrentDrug) {
+        drugs.push_back(addDrug);
+    }
+    return MakeNewMyDrugs(drugs, failMessage);
+}
+
+CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(const std::vector<std::uint32_t>& addDrugs,
+                                               int failMessage) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SChildRequest request;
     request.kind = kFrameDrugList;
@@ -471,8 +480,10 @@ CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(std::uint32_t addDrug, int failMe
     if (!name.isEmpty()) {
         frame->SetTitle(QStringLiteral("My Drugs - ") + name);
     }
-    if (addDrug != 0 && addDrug != kNoCurrentDrug) {
-        frame->AddDrug(addDrug);
+    for (std::uint32_t drug : addDrugs) {
+        if (drug != 0 && drug != kNoCurrentDrug) {
+            frame->AddDrug(drug);
+        }
     }
     return NewListResult::Made;
 }

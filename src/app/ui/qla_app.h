@@ -16,6 +16,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace qla {
 
@@ -137,6 +138,8 @@ public:
     // shows failMessage).
     enum class NewListResult { Made, NotNamed, Failed };
     NewListResult MakeNewMyDrugs(std::uint32_t addDrug, int failMessage);
+    // The same with several drugs (the Interactions Checker's New hands over its whole list).
+    NewListResult MakeNewMyDrugs(const std::vector<std::uint32_t>& addDrugs, int failMessage);
     // Saved search results: with an empty path after asking for one. 0 when cancelled or the
     // window could not open.
     int OpenSearchResults(const QString& path);

@@ -97,9 +97,10 @@ public:
     virtual void RefreshNotes() {}
     // kQueryCloseCancel refuses; windows with unsaved content ask the user.
     virtual int QueryClose() { return kQueryCloseNo; }
-    // How many drugs the window offers to Add To and to the Interactions Checker.
+    // How many drugs the window offers to Add To and to the Interactions Checker, and the drug
+    // tree entry of each (position 0 to count - 1; 0 where there is none).
     virtual int GetSelectedDrugCount() const { return 0; }
-    virtual std::uint16_t GetDrugAt(int position) const {
+    virtual std::uint32_t GetDrugAt(int position) const {
         (void)position;
         return 0;
     }

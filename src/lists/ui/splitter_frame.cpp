@@ -456,6 +456,16 @@ int CSplitterFrame::GetSelectedDrugCount() const {
     return m_params.myDrugs ? std::max(1, m_view->CountListDrugs()) : 1;
 }
 
+std::uint32_t CSplitterFrame::GetDrugAt(int position) const {
+    if (!m_view) {
+        return 0;
+    }
+    if (m_params.myDrugs) {
+        return m_view->List().ListDrugAt(position);
+    }
+    return position == 0 ? GetCurrentDrug() : 0;
+}
+
 std::uint32_t CSplitterFrame::GetCurrentDrug() const {
     return m_view ? m_view->GetCurrentDrug() : 0;
 }

@@ -37,6 +37,8 @@ public:
     bool SaveAs() override;
     void AddDrug(std::uint32_t drugIdentifier) override;
     int GetSelectedDrugCount() const override;
+    // A My Drugs list hands over each of its drugs; the general list its selected drug.
+    std::uint32_t GetDrugAt(int position) const override;
     std::uint32_t GetCurrentDrug() const override;
     QString FilePath() const override;
     bool IsMyDrugsList() const override { return m_params.myDrugs; }

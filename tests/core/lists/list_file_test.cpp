@@ -77,6 +77,12 @@ TEST_F(ListFileTest, ANewListGrowsShrinksAndSavesItsDrugs) {
     // Standing under its drug name and its generic name, the drug is flagged twice.
     EXPECT_EQ(list.CountListDrugs(), 2);
     EXPECT_EQ(list.NeededSaveBytes(), 2u * 4 + 4 + (9 + 9) * 2);
+    // Both places are handed to the Interactions Checker, which takes the drug once.
+    EXPECT_EQ(te::Number(list.ListDrugAt(0)), 1);
+    EXPECT_TRUE(te::IsDrug(list.ListDrugAt(0)));
+    EXPECT_EQ(te::Number(list.ListDrugAt(1)), 1);
+    EXPECT_EQ(list.ListDrugAt(2), 0u);
+    EXPECT_EQ(list.ListDrugAt(-1), 0u);
 
     // Changing the sort keeps the drug selected: the other tree opens the headings above it.
     int row = CDrugList::ShowIdentifier(*list.GetClassTree(), drug1);
