@@ -401,6 +401,12 @@ private Q_SLOTS:
         // From another window a drop moves, with Ctrl it copies; into its own window it copies.
         QCOMPARE(target->DropEffect(good.get(), Qt::NoModifier), Qt::MoveAction);
         QCOMPARE(target->DropEffect(good.get(), Qt::ControlModifier), Qt::CopyAction);
+        // A drag out of the general list offers only a copy: without Ctrl it still lands.
+        QCOMPARE(target->DropEffect(good.get(), Qt::NoModifier, Qt::CopyAction), Qt::CopyAction);
+        QCOMPARE(target->DropEffect(good.get(), Qt::ControlModifier, Qt::MoveAction),
+                 Qt::MoveAction);
+        QCOMPARE(target->DropMimeData(good.get(), Qt::NoModifier, Qt::CopyAction), Qt::CopyAction);
+        QCOMPARE(list->TreeView()->CountListDrugs(), 1);
         QCOMPARE(good->text(), RowText(names, 1));
     }
 

@@ -123,3 +123,44 @@ click_at() {
     xdotool mousemove "$1" "$2" click 1
     sleep 0.3
 }
+
+# The main window's id and geometry: MAIN_ID, MAIN_X, MAIN_Y, MAIN_W, MAIN_H.
+main_geometry() {
+    MAIN_ID="$(xdotool search --onlyvisible --name '^Quellora 4.5$' | head -n1)"
+    eval "$(xdotool getwindowgeometry --shell "$MAIN_ID")"
+    MAIN_X="$X" MAIN_Y="$Y" MAIN_W="$WIDTH" MAIN_H="$HEIGHT"
+}
+
+# Gives the keyboard focus to the main window (no window manager does it after a dialog).
+focus_main() {
+    main_geometry
+    xdotool windowfocus --sync "$MAIN_ID" 2>/dev/null || true
+    sleep 0.2
+}
+
+# Clicks at x y relative to the main window's top-left corner.
+click_in_main() {
+    main_geometry
+    xdotool mousemove $((MAIN_X + $1)) $((MAIN_Y + $2)) click 1
+    sleep 0.3
+}
+
+# Drags with the left button from x1 y1 to x2 y2 (relative to the main window), in steps so
+# that the drag starts and the target sees the motion; further arguments are keys held down
+# during the drag (ctrl).
+drag_in_main() {
+    local x1=$1 y1=$2 x2=$3 y2=$4
+    shift 4
+    main_geometry
+    local key step
+    for key in "$@"; do xdotool keydown "$key"; done
+    xdotool mousemove $((MAIN_X + x1)) $((MAIN_Y + y1)) sleep 0.1 mousedown 1 sleep 0.1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((MAIN_X + x1 + (x2 - x1) * step / 8)) \
+            $((MAIN_Y + y1 + (y2 - y1) * step / 8))
+        sleep 0.05
+    done
+    xdotool mousemove $((MAIN_X + x2 + 1)) $((MAIN_Y + y2 + 1)) sleep 0.2 mouseup 1
+    for key in "$@"; do xdotool keyup "$key"; done
+    sleep 0.4
+}

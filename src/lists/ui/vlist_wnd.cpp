@@ -689,7 +689,8 @@ void CVListWnd::DragFinished(std::uint32_t identifier, Qt::DropAction action) {
     }
 }
 
-Qt::DropAction CVListWnd::DropEffect(const QMimeData* data, Qt::KeyboardModifiers modifiers) const {
+Qt::DropAction CVListWnd::DropEffect(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                                     Qt::DropActions possible) const {
     if (!m_dropEnabled || !m_dropOwner || !data) {
         return Qt::IgnoreAction;
     }
@@ -699,11 +700,20 @@ Qt::DropAction CVListWnd::DropEffect(const QMimeData* data, Qt::KeyboardModifier
         return Qt::IgnoreAction;
     }
     const bool fromElsewhere = block->sourceWindow != m_windowNumber;
-    return fromElsewhere && !(modifiers & Qt::ControlModifier) ? Qt::MoveAction : Qt::CopyAction;
+    const Qt::DropAction wanted =
+        fromElsewhere && !(modifiers & Qt::ControlModifier) ? Qt::MoveAction : Qt::CopyAction;
+    if (possible & wanted) {
+        return wanted;
+    }
+    // The source cannot do what this window would choose (a general list never gives its
+    // drugs away): the other action, when the source offers it, still adds the drug.
+    const Qt::DropAction other = wanted == Qt::MoveAction ? Qt::CopyAction : Qt::MoveAction;
+    return (possible & other) ? other : Qt::IgnoreAction;
 }
 
-Qt::DropAction CVListWnd::DropMimeData(const QMimeData* data, Qt::KeyboardModifiers modifiers) {
-    Qt::DropAction effect = DropEffect(data, modifiers);
+Qt::DropAction CVListWnd::DropMimeData(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                                       Qt::DropActions possible) {
+    Qt::DropAction effect = DropEffect(data, modifiers, possible);
     if (effect == Qt::IgnoreAction) {
         return effect;
     }
@@ -713,8 +723,9 @@ Qt::DropAction CVListWnd::DropMimeData(const QMimeData* data, Qt::KeyboardModifi
 }
 
 void CVListWnd::dragEnterEvent(QDragEnterEvent* event) {
-    Qt::DropAction effect = DropEffect(event->mimeData(), event->modifiers());
-    if (effect == Qt::IgnoreAction || !(event->possibleActions() & effect)) {
+    Qt::DropAction effect =
+        DropEffect(event->mimeData(), event->modifiers(), event->possibleActions());
+    if (effect == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
@@ -723,8 +734,9 @@ void CVListWnd::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CVListWnd::dragMoveEvent(QDragMoveEvent* event) {
-    Qt::DropAction effect = DropEffect(event->mimeData(), event->modifiers());
-    if (effect == Qt::IgnoreAction || !(event->possibleActions() & effect)) {
+    Qt::DropAction effect =
+        DropEffect(event->mimeData(), event->modifiers(), event->possibleActions());
+    if (effect == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
@@ -733,11 +745,8 @@ void CVListWnd::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CVListWnd::dropEvent(QDropEvent* event) {
-    if (!(event->possibleActions() & DropEffect(event->mimeData(), event->modifiers()))) {
-        event->ignore();
-        return;
-    }
-    Qt::DropAction result = DropMimeData(event->mimeData(), event->modifiers());
+    Qt::DropAction result =
+        DropMimeData(event->mimeData(), event->modifiers(), event->possibleActions());
     if (result == Qt::IgnoreAction) {
         event->ignore();
         return;

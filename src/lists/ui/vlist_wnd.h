@@ -74,9 +74,13 @@ public:
     std::uint32_t WindowNumber() const { return m_windowNumber; }
 
     // Drag and drop of drugs, also what the drop events call: the effect a drop of the data
-    // would have here (Qt::IgnoreAction when refused) and the drop itself.
-    Qt::DropAction DropEffect(const QMimeData* data, Qt::KeyboardModifiers modifiers) const;
-    Qt::DropAction DropMimeData(const QMimeData* data, Qt::KeyboardModifiers modifiers);
+    // would have here (Qt::IgnoreAction when refused) and the drop itself. `possible` is what
+    // the source allows: a drag out of a general list may only copy, so a drop that would
+    // move copies instead.
+    Qt::DropAction DropEffect(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                              Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction) const;
+    Qt::DropAction DropMimeData(const QMimeData* data, Qt::KeyboardModifiers modifiers,
+                                Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction);
     // The drag data of a row: text and our own block; null for a row that is not a drug.
     QMimeData* MakeDragData(int row) const;
     // After a drag of row's drug ended with the action.
