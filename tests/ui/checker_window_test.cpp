@@ -17,6 +17,7 @@
 #include "lists/ui/file_dlg.h"
 #include "lists/ui/splitter_frame.h"
 #include "lists/ui/tree_view.h"
+#include "print/ui/custom_print_sheet.h"
 #include "ui/shell_fixture.h"
 #include "ui/support/screenshot.h"
 #include "ui/support/test_folders.h"
@@ -24,12 +25,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -495,7 +500,8 @@ private Q_SLOTS:
     }
 
     // A report saved with the desktop comes back with its title, its text and its summary; its
-    // context menu offers Custom Print and Copy at the top-left of the window.
+    // context menu offers Custom Print and Copy at the top-left of the window, and Custom Print
+    // (only its Setup page) saves the whole report as a PDF.
     void reportRestoredFromTheDesktop() {
         const QString ini = NewIni();
         std::string text;
@@ -547,9 +553,36 @@ private Q_SLOTS:
         });
         QTest::keyClick(report->View()->ReportView()->ControlWidget(), Qt::Key_F10,
                         Qt::ShiftModifier);
-        QCOMPARE(items, (QStringList{QStringLiteral("C&ustom Print (off)"),
-                                     QStringLiteral("&Copy (off)")}));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("C&ustom Print"), QStringLiteral("&Copy (off)")}));
         QCOMPARE(at, report->widget()->mapToGlobal(QPoint(5, 5)));
+
+        const QString pdf =
+            QDir(qEnvironmentVariable("QLA_SCREENSHOT_DIR")).filePath("print_checker_report.pdf");
+        QFile::remove(pdf);
+        bool onlySetup = false;
+        WhenDialogShows<CCustomPrintSheet>([&](CCustomPrintSheet& sheet) {
+            onlySetup = !sheet.HasDrugOptions() && sheet.Tabs()->count() == 1;
+            sheet.chooseFile = [pdf](const QString&, const QString&, const QString& name,
+                                     const QString&) {
+                return name == QStringLiteral("Interactions.pdf") ? pdf : QString();
+            };
+            sheet.SaveAsPdfBox()->setChecked(true);
+            sheet.OkButton()->click();
+        });
+        QVERIFY(report->RunCommand(ID_CUSTOM_PRINT));
+        QVERIFY(onlySetup);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+        file.close();
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (!tool.isEmpty()) {
+            QString base = pdf;
+            base.chop(4);
+            QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("60"),
+                                     QStringLiteral("-png"), pdf, base});
+        }
         Quit(run);
     }
 

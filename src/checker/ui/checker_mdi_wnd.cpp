@@ -6,9 +6,12 @@
 #include "base/ui/qt_text.h"
 #include "checker/interaction_report.h"
 #include "checker/ui/checker_view.h"
+#include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/format_drug_view.h"
 #include "format/format_drug_control.h"
 #include "format/ui/format_widget.h"
+#include "print/custom_print_options.h"
+#include "print/ui/print_commands.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -44,7 +47,25 @@ CCheckerMDIWnd::CCheckerMDIWnd(CAppServices* services, QWidget* parent)
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("checkerContextMenu"));
-    // Custom Print stays off until this window prints; the command table holds its place.
+    // The report prints every section, under the window's title; without the program's services
+    // it can still go to a file.
+    for (int id : {ID_PRINT, ID_CUSTOM_PRINT, ID_PRINT_PREVIEW}) {
+        SetCommandHandler(
+            id,
+            [this, id] {
+                SFormatPrintJob job;
+                job.control = &ReportControl();
+                job.header = QStringToText(Title());
+                job.mode = custom_print::kModeInteractions;
+                CAppServices* services = Services();
+                if (services) {
+                    job.font = ReadUserFont(services->Store());
+                }
+                RunFormatPrintCommand(id, this, services ? PrintEnvOf(*services) : SPrintEnv{},
+                                      job);
+            },
+            [this] { return ReportControl().HasText(); });
+    }
     for (auto [id, text] :
          {std::pair{ID_CUSTOM_PRINT, tr("C&ustom Print")}, std::pair{ID_COPY, tr("&Copy")}}) {
         QAction* action = m_menu->addAction(text);
