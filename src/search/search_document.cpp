@@ -5,6 +5,8 @@
 #include "search/search_run.h"
 
 #include <array>
+#include <memory>
+#include <unordered_map>
 
 namespace qla {
 

@@ -240,7 +240,7 @@ bool CSearchResultsModel::ReplaceFile(const std::string& from, const std::string
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool CSearchResultsModel::Save(const std::string& path, CUserPrompts& prompts) {
+bool CSearchResultsModel::Save(const std::string& path, CUserPrompts& prompts, bool durable) {
     m_file.title = BuildTitle();
     m_file.entryCount = static_cast<std::uint16_t>(m_file.results.size());
     const std::string bytes = m_file.Encode();
@@ -264,14 +264,16 @@ bool CSearchResultsModel::Save(const std::string& path, CUserPrompts& prompts) {
         prompts.ShowText(kCannotCreate, PromptButtons::Ok, PromptIcon::Stop);
         return false;
     }
-    bool written = WriteFileData(handle.Get(), bytes) && SyncFile(handle.Get());
+    bool written = WriteFileData(handle.Get(), bytes) && (!durable || SyncFile(handle.Get()));
     handle.Reset();
     if (!written || !ReplaceFile(partial, path)) {
         std::filesystem::remove(partial, ec);
         prompts.ShowText(kCannotWrite, PromptButtons::Ok, PromptIcon::Stop);
         return false;
     }
-    SyncFolderOf(path);
+    if (durable) {
+        SyncFolderOf(path);
+    }
 
     // Only now that the results are safe under their new name may the temporary copy go.
     if (!m_tempPath.empty() && path != m_tempPath && std::filesystem::exists(m_tempPath, ec)) {

@@ -53,10 +53,12 @@ public:
     // messages. The file is written beside path and moved into place only once complete, so a
     // failed save leaves an old file at path as it was; the temporary file is deleted only after
     // a save under another name succeeded.
-    bool Save(const std::string& path, CUserPrompts& prompts);
+    // durable: the file is flushed to the disk before it replaces the old one; the window's own
+    // scratch copy skips that, as it is written at the end of every evaluation, on the timer.
+    bool Save(const std::string& path, CUserPrompts& prompts, bool durable = true);
     // Writes the results to the window's temporary file (at the end of the evaluation).
     bool SaveTemporary(CUserPrompts& prompts) {
-        return !m_tempPath.empty() && Save(m_tempPath, prompts);
+        return !m_tempPath.empty() && Save(m_tempPath, prompts, false);
     }
 
     // "Search Results - " and the request text without line breaks.

@@ -127,17 +127,125 @@ std::unique_ptr<CDrugTree> MakeMemoryTree(const std::vector<std::uint32_t>& entr
     return tree;
 }
 
-CSearchResultsTrees::CSearchResultsTrees(EntryTextFn entryText,
-                                         std::vector<std::uint32_t> classTree)
-    : m_entryText(std::move(entryText)), m_classEntries(std::move(classTree)) {
+CSearchResultsList::CSearchResultsList(EntryTextFn entryText)
+    : CDrugTree(entryText), m_text(std::move(entryText)) {
     SetResults({});
 }
 
+void CSearchResultsList::SetResults(const std::vector<std::uint32_t>& results) {
+    m_entries = BuildResultsList(results);
+}
+
+int CSearchResultsList::GetRowLevel(int) const {
+    return 0;
+}
+
+bool CSearchResultsList::RowHasChildren(int) const {
+    return false;
+}
+
+bool CSearchResultsList::IsRowOpen(int) const {
+    return false;
+}
+
+bool CSearchResultsList::IsRowLast(int row) const {
+    return row == Count() - 1;
+}
+
+void CSearchResultsList::OpenRow(int) {}
+
+void CSearchResultsList::CloseRow(int) {}
+
+void CSearchResultsList::GetRowText(int row, std::string& text) const {
+    GetEntryTextOf(row + 1, text);
+}
+
+int CSearchResultsList::GetHeadingRow(int) const {
+    return -1;
+}
+
+int CSearchResultsList::GetRowIcon(int row) const {
+    int icon = te::Icon(GetEntry(row + 1));
+    return icon == 0 ? -1 : icon - 1;
+}
+
+void CSearchResultsList::ForEachPosition(std::uint32_t identifier,
+                                         const std::function<void(int)>& callback) {
+    for (int entry = 1; entry <= Count(); ++entry) {
+        std::uint32_t value = m_entries[static_cast<std::size_t>(entry - 1)];
+        bool same = te::IsDrug(identifier)
+                        ? te::IsDrug(value) && te::Number(value) == te::Number(identifier)
+                        : te::Code(value) == te::Code(identifier);
+        if (same) {
+            callback(entry);
+        }
+    }
+}
+
+int CSearchResultsList::GetEntryAtRow(int row) const {
+    return IsEntry(row + 1) ? row + 1 : -1;
+}
+
+int CSearchResultsList::GetLevel(int entry) const {
+    return IsEntry(entry) ? 0 : -1;
+}
+
+int CSearchResultsList::GetParentRow(int) const {
+    return -1;
+}
+
+int CSearchResultsList::GetIconNumber(int entry) const {
+    return te::Icon(GetEntry(entry));
+}
+
+void CSearchResultsList::GetEntryTextOf(int entry, std::string& text) const {
+    text.clear();
+    if (IsEntry(entry) && m_text) {
+        m_text(GetEntry(entry), text);
+    }
+}
+
+std::uint32_t CSearchResultsList::GetRowCode(int row) const {
+    return te::Code(GetEntry(row + 1));
+}
+
+std::uint32_t CSearchResultsList::GetEntry(int entry) const {
+    return IsEntry(entry) ? m_entries[static_cast<std::size_t>(entry - 1)] : 0;
+}
+
+void CSearchResultsList::RevealEntry(int) {}
+
+int CSearchResultsList::FindRow(int entry) const {
+    return IsEntry(entry) ? entry - 1 : -1;
+}
+
+int CSearchResultsList::GetParent(int) const {
+    return -1;
+}
+
+CSearchResultsTrees::CSearchResultsTrees(EntryTextFn entryText,
+                                         std::vector<std::uint32_t> classTree)
+    : m_entryText(std::move(entryText)), m_classEntries(std::move(classTree)),
+      m_nameTree(std::make_unique<CSearchResultsList>(m_entryText)) {}
+
 void CSearchResultsTrees::SetResults(const std::vector<std::uint32_t>& results) {
-    m_nameTree = MakeMemoryTree(BuildResultsList(results), m_entryText);
-    m_classTree = MakeMemoryTree(HasClassTree() ? BuildResultsOutline(m_classEntries, results)
-                                                : BuildResultsList(results),
-                                 m_entryText);
+    m_results = results;
+    m_nameTree->SetResults(results);
+    m_classStale = true;
+}
+
+CDrugTree& CSearchResultsTrees::NameTree() {
+    return *m_nameTree;
+}
+
+CDrugTree& CSearchResultsTrees::ClassTree() {
+    if (m_classStale || !m_classTree) {
+        m_classTree = MakeMemoryTree(HasClassTree() ? BuildResultsOutline(m_classEntries, m_results)
+                                                    : BuildResultsList(m_results),
+                                     m_entryText);
+        m_classStale = false;
+    }
+    return *m_classTree;
 }
 
 } // namespace qla
