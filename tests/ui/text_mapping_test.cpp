@@ -4,11 +4,15 @@
 #include "base/ui/qt_text.h"
 #include "base/ui/unstorable_notice.h"
 #include "druginfo/ui/note_dialog.h"
+#include "search/ui/search_dlg.h"
+#include "support/core/memory_settings_store.h"
 #include "support/core/recording_prompts.h"
 #include "ui/support/screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -86,6 +90,35 @@ private Q_SLOTS:
         QVERIFY(dialog.Notice()->text().startsWith(QStringLiteral("₹ cannot be stored")));
         dialog.Edit()->clear();
         QVERIFY(dialog.Notice()->isHidden());
+    }
+
+    // Search terms (and the histories they go into) are 8-bit text too.
+    void searchTermsNameWhatTheyCannotHold() {
+        CMemorySettingsStore store;
+        CSearchDlg dialog(store, m_prompts);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.TextBox(0)->setEditText(QStringLiteral("café"));
+        QVERIFY(dialog.Notice()->isHidden());
+        dialog.OperatorBox(0)->setCurrentIndex(1);
+        dialog.TextBox(1)->setEditText(QStringLiteral("żółw"));
+        QVERIFY(dialog.Notice()->isVisible());
+        QVERIFY(dialog.Notice()->text().startsWith(
+            QStringLiteral("ż ł cannot be stored in a search term")));
+
+        m_prompts.QueueAnswer(PromptAnswer::No);
+        dialog.StartButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.TextBox(1)->currentText(), QStringLiteral("żółw"));
+        QCOMPARE(QApplication::focusWidget(), dialog.TextBox(1));
+        QCOMPARE(dialog.TextBox(1)->lineEdit()->cursorPosition(), 0);
+
+        m_prompts.QueueAnswer(PromptAnswer::Yes);
+        dialog.StartButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.Model().texts[0], std::string("caf\xE9"));
+        QCOMPARE(dialog.Model().texts[1], std::string("?\xF3?w"));
     }
 
     // Every byte a note can hold comes back as the same byte after an edit-free OK.

@@ -2,6 +2,7 @@
 
 #include "base/string_table.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/unstorable_notice.h"
 #include "base/user_prompts.h"
 
 #include <QComboBox>
@@ -115,6 +116,12 @@ CSearchDlg::CSearchDlg(CSettingsStore& store, CUserPrompts& prompts, QWidget* pa
                             this);
     hint->setWordWrap(true);
     outer->addWidget(hint);
+    // Terms and their histories are kept as 8-bit text: what they cannot hold is named at once.
+    m_notice = new CUnstorableNotice(QStringLiteral("in a search term"), this);
+    outer->addWidget(m_notice);
+    for (QComboBox* box : m_texts) {
+        connect(box, &QComboBox::editTextChanged, this, [this] { m_notice->Update(AllTerms()); });
+    }
 
     m_advanced = new QWidget(this);
     auto* advanced = new QVBoxLayout(m_advanced);
@@ -276,8 +283,27 @@ void CSearchDlg::accept() {
         }
         return;
     }
+    if (!m_notice->Characters().isEmpty() &&
+        !ConfirmReplacedCharacters(m_prompts, QStringLiteral("search"))) {
+        for (QComboBox* box : m_texts) {
+            if (FirstUnstorable(box->currentText()) >= 0) {
+                box->setFocus();
+                box->lineEdit()->setCursorPosition(FirstUnstorable(box->currentText()));
+                break;
+            }
+        }
+        return;
+    }
     m_model.Save(m_store);
     QDialog::accept();
+}
+
+QString CSearchDlg::AllTerms() const {
+    QString all;
+    for (QComboBox* box : m_texts) {
+        all += box->currentText();
+    }
+    return all;
 }
 
 } // namespace qla

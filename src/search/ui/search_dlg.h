@@ -17,6 +17,7 @@ class QWidget;
 namespace qla {
 
 class CSettingsStore;
+class CUnstorableNotice;
 class CUserPrompts;
 
 // The Search dialog: up to three search texts with their histories joined by two operators and,
@@ -53,6 +54,9 @@ public:
     static const std::array<const char*, 28>& FormNames();
     static const std::array<const char*, 11>& SectionNames();
 
+    // Names what the terms cannot hold as 8-bit text.
+    CUnstorableNotice* Notice() const { return m_notice; }
+
 Q_SIGNALS:
     void helpRequested();
 
@@ -67,7 +71,10 @@ private:
     CSettingsStore& m_store;
     CUserPrompts& m_prompts;
     CSearchDialogModel m_model;
+    QString AllTerms() const;
+
     std::array<QComboBox*, 3> m_texts{};
+    CUnstorableNotice* m_notice = nullptr;
     std::array<QComboBox*, 2> m_operators{};
     QComboBox* m_availability = nullptr;
     QComboBox* m_form = nullptr;
