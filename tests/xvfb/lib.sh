@@ -8,6 +8,8 @@
 #   shot NAME             a picture of the whole screen in $QLA_SCREENSHOT_DIR (or /tmp)
 #   wait_window TITLE     waits for a top-level window whose title matches TITLE
 set -euo pipefail
+# The scenarios type text beyond ASCII: characters, not bytes.
+export LC_ALL=C.UTF-8
 
 XVFB_SKIP=77
 STAGE_BIN="${QLA_STAGE_BIN_DIR:?QLA_STAGE_BIN_DIR is the staged bin/ folder}"
@@ -116,6 +118,14 @@ program_wait_exit() {
 shot() {
     local folder="${QLA_SCREENSHOT_DIR:-/tmp}"
     import -window root "$folder/xvfb_$1.png"
+}
+
+# Types TEXT with real key events. xdotool types a character outside the keyboard map by binding
+# it to a spare key first; the pause after each key lets the program read the key while that
+# binding still holds, even on a busy machine.
+type_text() {
+    xdotool type --delay 150 -- "$1"
+    sleep 0.3
 }
 
 # Clicks at x y of the screen.

@@ -16,7 +16,7 @@ open_note_of_second_drug() {
 
 program_start
 open_note_of_second_drug
-xdotool type --delay 20 'café – “quoted” €5… ż😀'
+type_text 'café – “quoted” €5… ż😀'
 sleep 0.5
 shot note_notice
 # The notice is up; the two characters a note cannot hold are taken out again, then OK.
