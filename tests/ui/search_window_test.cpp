@@ -209,6 +209,7 @@ private Q_SLOTS:
         QVERIFY(!window->IsByName());
         QVERIFY(window->View()->GetShownTree()->GetRowCount() > 47);
         QCOMPARE(window->View()->GetSortMode(), 0);
+        Settle();
         SaveScreenshot(run->Frame(), QStringLiteral("search_results_by_class"));
         Quit(run);
     }
