@@ -356,6 +356,19 @@ DataFileState CDataManifestCheck::State(std::string_view name) {
     return *known->state;
 }
 
+std::vector<std::string> CDataManifestCheck::DamagedFiles() {
+    std::vector<std::string> names;
+    if (!m_manifest) {
+        return names;
+    }
+    for (const DataManifestEntry& entry : m_manifest->Entries()) {
+        if (State(entry.name) != DataFileState::Sound) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
 std::vector<std::string> CDataManifestCheck::SizeProblems() const {
     std::vector<std::string> names;
     if (!m_manifest) {

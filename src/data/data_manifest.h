@@ -77,6 +77,8 @@ public:
     DataFileState State(std::string_view name);
     // The listed files whose size is wrong or that are missing, in manifest order.
     std::vector<std::string> SizeProblems() const;
+    // The listed files that are missing or damaged, checksums included (each file is read once).
+    std::vector<std::string> DamagedFiles();
 
 private:
     struct Known {

@@ -243,15 +243,12 @@ bool CDrugDatabase::Open(const std::string& dataFolder, CUserPrompts* prompts) {
     bool complete = true;
     std::vector<std::string> damaged;
     for (const CatalogueEntry& entry : kCatalogue) {
-        // The required tables are read at open anyway, so their checksums are checked now; an
-        // optional table's are checked only for sizes, as is every other listed file.
         bool sound = true;
         for (std::string_view name : {entry.dataFile, entry.indexFile}) {
             if (name.empty()) {
                 continue;
             }
-            DataFileState state =
-                entry.required ? m_manifest.State(name) : m_manifest.SizeState(name);
+            DataFileState state = m_manifest.State(name);
             if (state == DataFileState::Missing || state == DataFileState::Damaged) {
                 sound = false;
                 damaged.emplace_back(name);
@@ -268,7 +265,10 @@ bool CDrugDatabase::Open(const std::string& dataFolder, CUserPrompts* prompts) {
         }
         return false;
     }
-    for (const std::string& name : m_manifest.SizeProblems()) {
+    // Every other file the data set lists is checked now too: a damaged table is named once at
+    // start rather than read without a word (a data set is a few megabytes; reading it once
+    // costs about as much as the open itself).
+    for (const std::string& name : m_manifest.DamagedFiles()) {
         if (std::find(damaged.begin(), damaged.end(), name) == damaged.end()) {
             damaged.push_back(name);
         }

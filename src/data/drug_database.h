@@ -109,11 +109,11 @@ public:
     // When a required table, or either find table's header, is missing, shows message 173 once
     // through prompts (when given) with a stop icon and answers false. Tables already open are
     // closed first.
-    // When the folder holds the data set's list of its files, a required table whose files are
-    // missing, of the wrong size or (read once at open) of the wrong checksum counts as missing;
-    // an optional table whose files are so is left closed; any other listed file that is missing
-    // or of the wrong size is named in one warning (kDataFilesDamagedText, exclamation icon)
-    // after an open that succeeded.
+    // When the folder holds the data set's list of its files, every listed file is checked
+    // (size, then checksum): a required table whose files are missing or damaged counts as
+    // missing; an optional table whose files are so is left closed; every other missing or
+    // damaged file is named in one warning (kDataFilesDamagedText, exclamation icon) after an
+    // open that succeeded.
     bool Open(const std::string& dataFolder, CUserPrompts* prompts);
     // Destroys every table in catalogue order.
     void Close();

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A My Drugs list or saved search results."));
     parser.process(app);
+    qla::CQtUserPrompts::SetUnattended(parser.isSet(screenshot));
 
     qla::CSingleInstance instance;
     switch (instance.Claim()) {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace qla {
 
 QMessageBox::StandardButtons CQtUserPrompts::ButtonsOf(PromptButtons buttons) {
@@ -73,8 +75,31 @@ PromptAnswer CQtUserPrompts::ShowMessage(int stringId, PromptButtons buttons, Pr
     return ShowText(shown, buttons, icon);
 }
 
+namespace {
+bool g_unattended = false;
+} // namespace
+
+void CQtUserPrompts::SetUnattended(bool unattended) {
+    g_unattended = unattended;
+}
+
 PromptAnswer CQtUserPrompts::ShowText(std::string_view text, PromptButtons buttons,
                                       PromptIcon icon) {
+    if (g_unattended) {
+        std::fprintf(stderr, "quellora: message: %.*s\n", static_cast<int>(text.size()),
+                     text.data());
+        switch (buttons) {
+        case PromptButtons::Ok:
+        case PromptButtons::OkCancel:
+            return PromptAnswer::Ok;
+        case PromptButtons::YesNo:
+        case PromptButtons::YesNoCancel:
+            return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel:
+            return PromptAnswer::Cancel; // retrying unattended would only ask again
+        }
+        return PromptAnswer::Ok;
+    }
     QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     QMessageBox box(IconOf(icon), QStringLiteral("Quellora 4.5"), TextToQString(text),
                     ButtonsOf(buttons), parent);

@@ -14,6 +14,10 @@ class CQtUserPrompts : public CUserPrompts {
 public:
     explicit CQtUserPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
 
+    // Unattended runs (the developer's --screenshot option) put each message on stderr and
+    // answer it with its first button instead of waiting for a click nobody will make.
+    static void SetUnattended(bool unattended);
+
     PromptAnswer ShowMessage(int stringId, PromptButtons buttons, PromptIcon icon) override;
     PromptAnswer ShowText(std::string_view text, PromptButtons buttons, PromptIcon icon) override;
 

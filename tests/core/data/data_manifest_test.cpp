@@ -54,10 +54,6 @@ enum class Damage { Missing, Empty, Halved, LastByteCut, Random, HugeFirstLength
 constexpr Damage kDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Halved,
                                Damage::LastByteCut, Damage::Random, Damage::HugeFirstLength};
 
-bool ChangesSize(Damage damage) {
-    return damage != Damage::Random && damage != Damage::HugeFirstLength;
-}
-
 // Damages a file; false when the damage leaves it as it was (an empty file cut or emptied).
 bool Apply(const std::string& path, Damage damage) {
     std::string bytes;
@@ -106,8 +102,8 @@ bool IsRequired(const std::string& name) {
 
 // The compiled data set: every file it lists, each way of damaging it. A file the program cannot
 // run without gives message 173 and no open; any other file gives one warning naming it at open
-// when its size is wrong, and is reported damaged when asked about; an intact copy opens without
-// a word; the same damage without the list opens as it always did.
+// and is reported damaged when asked about; an intact copy opens without a word; the same damage
+// without the list opens as it always did.
 TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
     CTempFolder pristine;
     fs::copy(QLA_BUILD_DATA_DIR, pristine.Path(), fs::copy_options::recursive);
@@ -145,14 +141,10 @@ TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
                 continue;
             }
             ASSERT_TRUE(opened);
-            if (ChangesSize(damage)) {
-                ASSERT_EQ(prompts.Count(), 1u);
-                EXPECT_EQ(prompts.Calls()[0].icon, PromptIcon::Exclamation);
-                EXPECT_NE(prompts.Calls()[0].text.find(entry.name), std::string::npos)
-                    << prompts.Calls()[0].text;
-            } else {
-                EXPECT_EQ(prompts.Count(), 0u);
-            }
+            ASSERT_EQ(prompts.Count(), 1u);
+            EXPECT_EQ(prompts.Calls()[0].icon, PromptIcon::Exclamation);
+            EXPECT_NE(prompts.Calls()[0].text.find(entry.name), std::string::npos)
+                << prompts.Calls()[0].text;
             EXPECT_FALSE(db.IsDataFileSound(entry.name));
             EXPECT_EQ(db.GetDataFileState(entry.name),
                       damage == Damage::Missing ? DataFileState::Missing : DataFileState::Damaged);
