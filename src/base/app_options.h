@@ -55,6 +55,12 @@ public:
     bool SetFSearch(ColourRef value);
     // Written by the drug information font command.
     bool SetFontColor(ColourRef value);
+    // The highlight and search text colours in memory only: the font command sets them, and the
+    // next Preferences OK writes them.
+    void SetTextColoursInMemory(ColourRef fhilite, ColourRef fsearch) {
+        m_fhilite = fhilite;
+        m_fsearch = fsearch;
+    }
 
 private:
     bool ReadBool(std::string_view key, int defaultValue);

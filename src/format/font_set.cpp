@@ -28,6 +28,7 @@ FontSpec CFontSet::Derive(const UserFont& base, int number) {
     f.weight = base.weight;
     f.italic = base.italic;
     f.underline = base.underline;
+    f.strikeOut = base.strikeOut;
     if (number >= 8 && number <= 15) {
         f.height = base.height * 50 / 40;
         int style = number - 8;

@@ -15,6 +15,9 @@ struct UserFont {
     int weight = 400;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
+
+    bool operator==(const UserFont&) const = default;
 };
 
 // One font as a device should make it: face, height in device pixels (negative: em size, positive:
@@ -28,6 +31,7 @@ struct FontSpec {
     int weight = 400;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
 };
 
 // Reserves count consecutive font keys, unique in the process.

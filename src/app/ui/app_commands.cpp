@@ -13,6 +13,7 @@
 #include "base/ui/common_frame.h"
 #include "base/ui/qt_text.h"
 #include "data/drug_database.h"
+#include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/info_window_kinds.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
@@ -120,9 +121,12 @@ void CAppShell::RegisterFrameMessages() {
 
 void CAppShell::RestoreDesktopCommand() {
     CMainFrame* frame = m_frame.get();
+    CreateStartupScreen();
     // The colours are read again, as they may have been changed by then.
     m_options.ReadOptionsAndColours();
     frame->SetBackgroundPicture(m_options.Picture());
+    // The drug text of every window, the list previews' included, starts in the user font.
+    ApplyDrugTextStyle(m_store, m_options, frame->palette());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     qla::RestoreDesktop(m_store, m_options.Save(), *this);
     // The newest window ends up on top and active, whichever of them took the focus while it
@@ -148,8 +152,9 @@ void CAppShell::RestoreDesktopCommand() {
         QTimer::singleShot(0, frame, activate);
     }
     QApplication::restoreOverrideCursor();
-    if (m_app->closeSplash) {
-        m_app->closeSplash();
+    CloseStartupScreen();
+    if (m_options.Welcome()) {
+        RunTipOfTheDay();
     }
 }
 
@@ -267,7 +272,11 @@ void CAppShell::RegisterDrugListCommands() {
         ID_ADD_TO, [this] { RunAddTo(); },
         [frame, app] {
             CCommonFrame* child = frame->ActiveChild();
-            return app->HasChildKind(kFrameDrugList) && child && child->GetSelectedDrugCount() > 0;
+            // A drug information window offers its own drug.
+            return app->HasChildKind(kFrameDrugList) && child &&
+                   (child->GetSelectedDrugCount() > 0 ||
+                    (child->Kind() == kFrameDrugInfo &&
+                     tree_entry::IsDrug(child->GetCurrentDrug())));
         });
     frame->SetCommandHandler(
         ID_MY_DRUGS, [this] { RunMyDrugsChoice(); },

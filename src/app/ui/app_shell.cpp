@@ -3,6 +3,7 @@
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qla_app.h"
+#include "app/ui/startup_screen.h"
 #include "base/command_table.h"
 #include "base/settings_keys.h"
 #include "base/ui/common_frame.h"
@@ -93,6 +94,7 @@ bool CAppShell::CreateMainFrame() {
     m_app->SetMainFrame(m_frame.get());
     m_frame->SetCloseHandler([this] { return m_sequence.OnCloseMainWindow(); });
     RegisterCommands();
+    RegisterDialogCommands();
     return true;
 }
 

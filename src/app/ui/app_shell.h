@@ -2,6 +2,7 @@
 
 #include "app/desktop_model.h"
 #include "app/install_layout.h"
+#include "app/splash_timing.h"
 #include "app/startup_sequence.h"
 #include "base/app_options.h"
 #include "base/data_paths.h"
@@ -20,6 +21,7 @@ class CHelpWindow;
 class CMainFrame;
 class CQlaApp;
 class CSettingsStore;
+class CStartupScreen;
 class CUserPrompts;
 
 // The running program: it owns the application object, the options, the database and the main
@@ -50,6 +52,12 @@ public:
     // The help window, made on first use.
     CHelpWindow& Help();
     QString HelpFolder() const;
+
+    // The start-up screen while the desktop is restored (null otherwise), and how long the last
+    // one was up and how long its closing waited, in milliseconds.
+    CStartupScreen* StartupScreen() const { return m_splash.get(); }
+    qint64 LastStartupScreenShownMs() const { return m_splashShownMs; }
+    qint64 LastStartupScreenWaitMs() const { return m_splashWaitMs; }
 
 private:
     // CStartupHost
@@ -92,6 +100,14 @@ private:
     void DeleteSearchResults();
     QString ChooseForDeletion(const QString& title, int filterId, const char* filter,
                               int extensionId, const char* extension, const QString& name);
+    // Preferences, the drug information font, Tip of the Day and About, and the focus moving
+    // between the panes of the active window (shell_dialogs.cpp).
+    void RegisterDialogCommands();
+    void CreateStartupScreen();
+    void CloseStartupScreen();
+    void RunTipOfTheDay();
+    void RunAbout();
+    void RunPreferences();
     void RunAddTo();
     void RunMyDrugsChoice();
     void RunDictionary();
@@ -111,6 +127,11 @@ private:
     CStartupSequence m_sequence;
     bool m_fixedSize = false;
     bool m_exited = false;
+    std::unique_ptr<CStartupScreen> m_splash;
+    CSplashTiming m_splashTiming;
+    qint64 m_splashCreatedAt = 0;
+    qint64 m_splashShownMs = 0;
+    qint64 m_splashWaitMs = 0;
 };
 
 } // namespace qla

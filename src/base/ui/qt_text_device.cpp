@@ -33,6 +33,7 @@ QFont CQtFontCache::MakeFont(const FontSpec& spec) {
     font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferNoShaping);
     // Full hinting gives whole-pixel advances: glyphs stay crisp and a string's width is exactly
@@ -46,7 +47,7 @@ const CQtFontCache::Entry& CQtFontCache::Get(const FontSpec& spec, QPaintDevice*
         // A description from no font set: known by its contents.
         std::string name = spec.face + "/" + std::to_string(spec.height) + "/" +
                            std::to_string(spec.weight) + (spec.italic ? "i" : "") +
-                           (spec.underline ? "u" : "");
+                           (spec.underline ? "u" : "") + (spec.strikeOut ? "s" : "");
         auto found = m_unkeyed.find(name);
         if (found != m_unkeyed.end()) {
             return *found->second;

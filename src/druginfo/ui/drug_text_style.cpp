@@ -3,6 +3,7 @@
 #include "base/app_options.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "base/user_font_record.h"
 
 #include <QPalette>
 
@@ -17,27 +18,15 @@ FormatColor ToFormat(const QColor& c) {
 } // namespace
 
 UserFont ReadUserFont(CSettingsStore& settings) {
-    using namespace settings;
+    SUserFontRecord record = ReadUserFontRecord(settings);
     UserFont font;
-    std::string face = settings.GetProfileString(kUserFont, kFontName, "");
-    if (face.empty()) {
-        return font;
-    }
-    font.face = face;
-    int height = settings.GetProfileInt(kUserFont, kFontHeight, 0);
-    font.height = (height < -999 || height > 9999) ? -10 : height;
-    if (font.height == 0) {
-        // A zero height asks for the font system's default size: the program's own.
-        font.height = -11;
-    }
-    int weight = settings.GetProfileInt(kUserFont, kFontWeight, 0);
-    font.weight = (weight < 0 || weight > 900) ? 0 : weight;
-    if (font.weight == 0) {
-        font.weight = 400;
-    }
-    int flags = settings.GetProfileInt(kUserFont, kFontFlags, 0);
-    font.italic = (flags & 1) != 0;
-    font.underline = (flags & 2) != 0;
+    font.face = record.face;
+    // Zero asks for the font system's default size and weight: the program's own.
+    font.height = record.height == 0 ? -11 : record.height;
+    font.weight = record.weight == 0 ? 400 : record.weight;
+    font.italic = record.italic;
+    font.underline = record.underline;
+    font.strikeOut = record.strikeOut;
     return font;
 }
 
@@ -45,8 +34,7 @@ void ApplyDrugTextStyle(CSettingsStore& settings, const CAppOptions& options,
                         const QPalette& palette) {
     UserFont font = ReadUserFont(settings);
     const UserFont& now = CFontSet::Shared().Base();
-    if (font.face != now.face || font.height != now.height || font.weight != now.weight ||
-        font.italic != now.italic || font.underline != now.underline) {
+    if (!(font == now)) {
         CFontSet::Shared() = CFontSet(font);
     }
     FormatColors::Shared() = ColorsFromOptions(options, palette);

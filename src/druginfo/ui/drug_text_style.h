@@ -10,8 +10,8 @@ namespace qla {
 class CAppOptions;
 class CSettingsStore;
 
-// The drug information font as "USER FONT" keeps it: face, height, weight and the italic and
-// underline flags. A missing or empty face gives the whole default font; out-of-range heights and
+// The drug information font as "USER FONT" keeps it: face, height, weight and the italic,
+// underline and strike-out flags. A missing or empty face gives the whole default font; out-of-range heights and
 // weights take the values the font command would have written. "Arial" is asked of the font
 // system as it is, which resolves it to its metric twin where the face itself is not installed.
 UserFont ReadUserFont(CSettingsStore& settings);

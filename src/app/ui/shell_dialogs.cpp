@@ -1,0 +1,119 @@
+// The shell's own small windows: the start-up screen, Tip of the Day, About and Preferences, and
+// the commands that open them; with them the focus moving between the panes of a window.
+#include "app/ui/about_dlg.h"
+#include "app/ui/app_shell.h"
+#include "app/ui/common_frame.h"
+#include "app/ui/help_window.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/pane_focus.h"
+#include "app/ui/qla_app.h"
+#include "app/ui/startup_screen.h"
+#include "app/ui/tip_dlg.h"
+#include "base/command_table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+
+#include <chrono>
+
+namespace qla {
+
+namespace {
+
+constexpr const char* kProgramHelp = "quellora.html";
+
+// A millisecond tick count that wraps round, as the start-up screen's timing counts.
+std::uint32_t TickCount() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+qint64 MonotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs a modal dialog over the active child unless it is minimised, which is told before and,
+// when it is still there and not minimised, after.
+template <typename Fn>
+void OverShownChild(CMainFrame* frame, Fn fn) {
+    QPointer<CCommonFrame> child = frame ? frame->ActiveChild() : nullptr;
+    if (child && child->isMinimized()) {
+        child = nullptr;
+    }
+    if (child) {
+        child->OnModalStart();
+    }
+    fn();
+    if (child && !child->isMinimized()) {
+        child->RestoreFocus();
+    }
+}
+
+} // namespace
+
+void CAppShell::CreateStartupScreen() {
+    m_splashTiming.Clear();
+    // A message shown while the screen is up takes it away first, without the wait.
+    m_app->closeSplash = [this] {
+        m_splashTiming.Clear();
+        CloseStartupScreen();
+    };
+    if (!m_options.Splash() || m_splash) {
+        return;
+    }
+    m_splash = std::make_unique<CStartupScreen>();
+    m_splashTiming.Start(TickCount());
+    m_splashCreatedAt = MonotonicMs();
+}
+
+void CAppShell::CloseStartupScreen() {
+    if (!m_splash) {
+        return;
+    }
+    // No messages are handled while it waits: the desktop is already in place behind it.
+    QElapsedTimer waited;
+    waited.start();
+    while (std::uint32_t left = m_splashTiming.Remaining(TickCount())) {
+        QThread::msleep(left);
+    }
+    m_splashWaitMs = waited.elapsed();
+    m_splashShownMs = MonotonicMs() - m_splashCreatedAt;
+    m_splash.reset();
+    m_splashTiming.Clear();
+}
+
+void CAppShell::RunTipOfTheDay() {
+    OverShownChild(m_frame.get(), [this] {
+        CTipDlg dialog(m_options, m_frame.get());
+        connect(&dialog, &CTipDlg::helpRequested, this, [this](int context) {
+            Help().ShowContext(QString::fromLatin1(kProgramHelp), context);
+        });
+        dialog.exec();
+    });
+}
+
+void CAppShell::RunAbout() {
+    OverShownChild(m_frame.get(), [this] {
+        CAboutDlg dialog(m_store, m_frame.get());
+        dialog.exec();
+    });
+}
+
+void CAppShell::RegisterDialogCommands() {
+    CMainFrame* frame = m_frame.get();
+    auto hasChild = [frame] { return frame->ActiveChild() != nullptr; };
+    frame->SetCommandHandler(ID_TIP_OF_THE_DAY, [this] { RunTipOfTheDay(); });
+    frame->SetCommandHandler(ID_APP_ABOUT, [this] { RunAbout(); });
+    frame->SetCommandHandler(
+        ID_NEXT_PANE, [frame] { MovePaneFocus(frame->ActiveChild(), true); }, hasChild);
+    frame->SetCommandHandler(
+        ID_PREV_PANE, [frame] { MovePaneFocus(frame->ActiveChild(), false); }, hasChild);
+}
+
+void CAppShell::RunPreferences() {}
+
+} // namespace qla
