@@ -201,14 +201,12 @@ private Q_SLOTS:
         QVERIFY(button);
         QCOMPARE(button->text(), QStringLiteral("Search"));
 
-        store.WriteProfileInt("General", "text", 0);
-        frame.RebuildToolbar();
+        // The options come as the bits of message 33484: 4 icons, 2 text, 1 tooltips.
+        frame.SetToolbarOptions(5);
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        store.WriteProfileInt("General", "icon", 0);
-        frame.RebuildToolbar();
+        frame.SetToolbarOptions(1);
         QVERIFY(bar->isHidden());
-        store.WriteProfileInt("General", "text", 1);
-        frame.RebuildToolbar();
+        frame.SetToolbarOptions(3);
         QVERIFY(!bar->isHidden());
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextOnly);
 
@@ -224,12 +222,12 @@ private Q_SLOTS:
             return QToolTip::isVisible() && !QToolTip::text().isEmpty();
         };
         QVERIFY(tipShown());
-        store.WriteProfileInt("General", "tooltip", 0);
-        frame.RebuildToolbar();
+        frame.SetToolbarOptions(2);
         QVERIFY(!tipShown());
-        store.WriteProfileInt("General", "tooltip", 1);
-        frame.RebuildToolbar();
+        frame.SetToolbarOptions(3);
         QVERIFY(tipShown());
+        // None of it is written: the settings keep what Preferences stored.
+        QCOMPARE(store.Size(), std::size_t(0));
         QToolTip::hideText();
 
         // Linking the health dictionary adds its button before Help.

@@ -791,7 +791,9 @@ private Q_SLOTS:
         frame->PostToolbarOptions(messages::kToolbarIconsBit | messages::kToolbarTooltipsBit);
         Settle();
         QVERIFY(!frame->MainToolBar()->isHidden());
-        QCOMPARE(run->store->GetProfileInt(s::kGeneral, s::kToolbarText, -1), 0);
+        // The message only sets the frame's options; Preferences writes the keys on OK.
+        QCOMPARE(run->store->GetProfileInt(s::kGeneral, s::kToolbarText, -1), -1);
+        QCOMPARE(frame->ToolbarOptions(), 5);
 
         frame->PostSearchAvailable(false);
         Settle();

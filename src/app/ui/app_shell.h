@@ -108,6 +108,7 @@ private:
     void RunTipOfTheDay();
     void RunAbout();
     void RunPreferences();
+    void RunUserFontCommand(QWidget* parent);
     void RunAddTo();
     void RunMyDrugsChoice();
     void RunDictionary();

@@ -85,8 +85,10 @@ void SetPromptAndTip(QAction* action, const SCommand& command) {
     qsizetype split = text.indexOf(QLatin1Char('\n'));
     QString prompt = split < 0 ? text : text.left(split);
     QString tip = split < 0 ? QString() : text.mid(split + 1).trimmed();
-    action->setStatusTip(prompt);
-    action->setToolTip(tip.isEmpty() ? plain : tip);
+    tip = tip.isEmpty() ? plain : tip;
+    // An entry with a tooltip alone gives the status bar the tooltip too.
+    action->setStatusTip(prompt.isEmpty() ? tip : prompt);
+    action->setToolTip(tip);
 }
 
 } // namespace
@@ -118,6 +120,7 @@ CMainFrame::CMainFrame(CSettingsStore& store, bool multimediaInstalled, QWidget*
     BuildActions();
     BuildMenus();
     RegisterFrameCommands();
+    ReadToolbarOptions();
     RebuildToolbar();
     RestoreBarState();
     statusBar()->showMessage(QStringLiteral("Ready"));
@@ -315,11 +318,28 @@ void CMainFrame::ArrangeIcons() {
     }
 }
 
-void CMainFrame::RebuildToolbar() {
-    bool icons = m_store.GetProfileInt(s::kGeneral, s::kToolbarIcon, s::kToolbarIconDefault) != 0;
-    bool text = m_store.GetProfileInt(s::kGeneral, s::kToolbarText, s::kToolbarTextDefault) != 0;
+void CMainFrame::ReadToolbarOptions() {
+    m_icons = m_store.GetProfileInt(s::kGeneral, s::kToolbarIcon, s::kToolbarIconDefault) != 0;
+    m_text = m_store.GetProfileInt(s::kGeneral, s::kToolbarText, s::kToolbarTextDefault) != 0;
     m_tooltips =
         m_store.GetProfileInt(s::kGeneral, s::kToolbarTooltip, s::kToolbarTooltipDefault) != 0;
+}
+
+void CMainFrame::SetToolbarOptions(int bits) {
+    m_icons = (bits & messages::kToolbarIconsBit) != 0;
+    m_text = (bits & messages::kToolbarTextBit) != 0;
+    m_tooltips = (bits & messages::kToolbarTooltipsBit) != 0;
+    RebuildToolbar();
+}
+
+int CMainFrame::ToolbarOptions() const {
+    return (m_icons ? messages::kToolbarIconsBit : 0) | (m_text ? messages::kToolbarTextBit : 0) |
+           (m_tooltips ? messages::kToolbarTooltipsBit : 0);
+}
+
+void CMainFrame::RebuildToolbar() {
+    const bool icons = m_icons;
+    const bool text = m_text;
     if (!icons && !text) {
         if (m_toolBar) {
             m_toolBar->hide();
@@ -547,17 +567,7 @@ void CMainFrame::SetBackgroundPicture(bool on) {
 
 void CMainFrame::PostToolbarOptions(int bits) {
     QMetaObject::invokeMethod(
-        this,
-        [this, bits] {
-            m_store.WriteProfileInt(s::kGeneral, s::kToolbarIcon,
-                                    (bits & messages::kToolbarIconsBit) ? 1 : 0);
-            m_store.WriteProfileInt(s::kGeneral, s::kToolbarText,
-                                    (bits & messages::kToolbarTextBit) ? 1 : 0);
-            m_store.WriteProfileInt(s::kGeneral, s::kToolbarTooltip,
-                                    (bits & messages::kToolbarTooltipsBit) ? 1 : 0);
-            RebuildToolbar();
-        },
-        Qt::QueuedConnection);
+        this, [this, bits] { SetToolbarOptions(bits); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::PostSearchAvailable(bool on) {

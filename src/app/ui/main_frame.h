@@ -45,8 +45,15 @@ public:
     void SetCommandHandler(int id, Handler run, EnableRule enabled = {});
     // Recomputes every command's enabled state from the rules.
     void UpdateCommandStates();
-    // Rebuilds the main toolbar from "General" icon/text/tooltip and the dictionary link.
+    // Rebuilds the main toolbar from the frame's three toolbar options and the dictionary link.
     void RebuildToolbar();
+    // Reads the toolbar options from "General" icon/text/tooltip (defaults on), as at creation.
+    void ReadToolbarOptions();
+    // Private message 33484: the toolbar options as bits (4 icons, 2 text, 1 tooltips), then the
+    // toolbar rebuilt. The settings are not touched: Preferences previews through this and
+    // writes the keys only on OK.
+    void SetToolbarOptions(int bits);
+    int ToolbarOptions() const;
 
     // Applies the saved main window placement (placement from "MAINWIN").
     void ApplyPlacement(const SWindowPlacement& placement);
@@ -91,7 +98,7 @@ public:
     bool BackgroundPicture() const { return m_picture; }
     // The 40x40 tile of the background picture at the given device pixel ratio.
     static QPixmap BackgroundTile(qreal devicePixelRatio);
-    // Private message 33484: the toolbar options as bits (4 icons, 2 text, 1 tooltips), queued.
+    // SetToolbarOptions, queued.
     void PostToolbarOptions(int bits);
     // Private message 33501: Search is available or not, queued.
     void PostSearchAvailable(bool on);
@@ -132,6 +139,8 @@ private:
 
     CSettingsStore& m_store;
     bool m_multimedia;
+    bool m_icons = true;
+    bool m_text = true;
     bool m_tooltips = true;
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -1,15 +1,21 @@
 // The shell's own small windows: the start-up screen, Tip of the Day, About and Preferences, and
 // the commands that open them; with them the focus moving between the panes of a window.
+#include "app/preferences_model.h"
 #include "app/ui/about_dlg.h"
 #include "app/ui/app_shell.h"
-#include "app/ui/common_frame.h"
+#include "base/ui/common_frame.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/pane_focus.h"
+#include "app/ui/prefer_sheet.h"
 #include "app/ui/qla_app.h"
 #include "app/ui/startup_screen.h"
 #include "app/ui/tip_dlg.h"
+#include "app/ui/user_font_dialog.h"
+#include "app/user_font_choice.h"
 #include "base/command_table.h"
+#include "druginfo/ui/drug_text_style.h"
+#include "format/font_set.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,6 +58,25 @@ void OverShownChild(CMainFrame* frame, Fn fn) {
         child->RestoreFocus();
     }
 }
+
+// The sheet's previews and broadcasts reach the main window and the child windows.
+class CSheetHost : public CPreferencesHost {
+public:
+    CSheetHost(CMainFrame& frame, CQlaApp& app, CAppOptions& options)
+        : m_frame(frame), m_app(app), m_options(options) {}
+    void SendToolbarOptions(int bits) override { m_frame.SetToolbarOptions(bits); }
+    void PictureChanged() override {
+        m_frame.SetBackgroundPicture(m_options.Picture());
+        m_frame.update();
+    }
+    void BroadcastListFont(bool big) override { m_app.BroadcastListFontChanged(big); }
+    void BroadcastTooltips(bool on) override { m_app.BroadcastTooltipsChanged(on); }
+
+private:
+    CMainFrame& m_frame;
+    CQlaApp& m_app;
+    CAppOptions& m_options;
+};
 
 } // namespace
 
@@ -108,6 +133,7 @@ void CAppShell::RegisterDialogCommands() {
     auto hasChild = [frame] { return frame->ActiveChild() != nullptr; };
     frame->SetCommandHandler(ID_TIP_OF_THE_DAY, [this] { RunTipOfTheDay(); });
     frame->SetCommandHandler(ID_APP_ABOUT, [this] { RunAbout(); });
+    frame->SetCommandHandler(ID_PREFERENCES, [this] { RunPreferences(); });
     frame->SetCommandHandler(
         ID_NEXT_PANE, [frame] { MovePaneFocus(frame->ActiveChild(), true); }, hasChild);
     frame->SetCommandHandler(

@@ -11,9 +11,10 @@ class CAppOptions;
 class CSettingsStore;
 
 // The drug information font as "USER FONT" keeps it: face, height, weight and the italic,
-// underline and strike-out flags. A missing or empty face gives the whole default font; out-of-range heights and
-// weights take the values the font command would have written. "Arial" is asked of the font
-// system as it is, which resolves it to its metric twin where the face itself is not installed.
+// underline and strike-out flags. A missing or empty face gives the whole default font;
+// out-of-range heights and weights take the values the font command would have written. "Arial" is
+// asked of the font system as it is, which resolves it to its metric twin where the face itself is
+// not installed.
 UserFont ReadUserFont(CSettingsStore& settings);
 
 // The colours of drug text: the two system colours from the palette and the four colour options

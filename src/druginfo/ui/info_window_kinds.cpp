@@ -82,6 +82,8 @@ SDrugInfoServices& InfoServices(CAppServices& app) {
         app.PostOpenDrugInformation(DrugItem{r.drug, r.title, r.search, r.sections});
     };
     s.frameCommand = [&app](int id) {
+        // The command's enable rule is asked now, not as it was at the last refresh.
+        app.UpdateCommandStates();
         if (QAction* action = app.FrameAction(id); action && action->isEnabled()) {
             action->trigger();
         }

@@ -13,15 +13,6 @@
 
 namespace qla {
 
-namespace {
-
-CFontSet& PreviewFonts() {
-    static CFontSet fonts;
-    return fonts;
-}
-
-} // namespace
-
 class CPreFormatDrugView::Host : public CFormatHost {
 public:
     explicit Host(QWidget* w) : m_widget(w) {}
@@ -38,7 +29,7 @@ private:
 CPreFormatDrugView::CPreFormatDrugView(bool interactive, QWidget* parent)
     : QWidget(parent), m_host(std::make_unique<Host>(this)),
       m_device(std::make_unique<CQtTextDevice>(this)),
-      m_control(std::make_unique<CFormatDrugControl>(interactive, &PreviewFonts())) {
+      m_control(std::make_unique<CFormatDrugControl>(interactive, &CFontSet::Shared())) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,6 +52,13 @@ void CPreFormatDrugView::SetText(const std::string& markup) {
     m_control->Resize(width(), height());
     m_control->RecalcPageLines(height());
     update();
+}
+
+void CPreFormatDrugView::Relayout() {
+    if (!m_control->Text().empty()) {
+        std::string text = m_control->Text();
+        SetText(text);
+    }
 }
 
 const std::string& CPreFormatDrugView::Text() const {

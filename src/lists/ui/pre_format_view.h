@@ -19,6 +19,8 @@ public:
     ~CPreFormatDrugView() override;
 
     void SetText(const std::string& markup);
+    // Lays the same text out again (the font set or the colours changed).
+    void Relayout();
     const std::string& Text() const;
     void SetMargins(int left, int right, int top, int bottom);
     CFormatDrugControl& Control() { return *m_control; }

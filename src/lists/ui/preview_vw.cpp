@@ -125,6 +125,13 @@ void CPreviewVw::ShowView(CPreFormatDrugView* view) {
     view->show();
 }
 
+void CPreviewVw::RefreshText() {
+    for (CPreFormatDrugView* view : {m_rootInfo, m_drugInfo}) {
+        view->Relayout();
+    }
+    update();
+}
+
 void CPreviewVw::RefreshPad(int row) {
     CDrugTree* tree = m_side.GetShownTree();
     if (!tree || row < 0 || row >= tree->GetRowCount()) {

@@ -35,6 +35,8 @@ public:
     void SelectRow(int row);
     virtual void ShowItem(CDrugTree* tree, int row);
     void RefreshPad(int row);
+    // The drug text font or its colours changed: the shown texts are laid out again.
+    void RefreshText();
 
     CListTitle* Title() const { return m_title; }
     CPreFormatDrugView* RootInfo() const { return m_rootInfo; }

@@ -17,11 +17,16 @@
 #include "lists/ui/preview_vw.h"
 #include "lists/ui/tree_view.h"
 #include "userdata/annotation_commands.h"
+#include "userdata/annotation_key.h"
 #include "userdata/bookmark_list.h"
+#include "userdata/user_store.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -46,6 +51,11 @@ QString FromLocal(const std::string& s) {
 QIcon ToolIcon(const char* name) {
     list_icons::InitResources();
     return QIcon(QStringLiteral(":/icons/list/%1.svg").arg(QLatin1String(name)));
+}
+
+// The Note button's two images: a written note (7) or a blank sheet (6).
+QIcon NoteStateIcon(bool hasNote) {
+    return ToolIcon(hasNote ? "slot_26" : "note_empty");
 }
 
 } // namespace
@@ -269,7 +279,7 @@ void CSplitterFrame::RebuildToolBar() {
     }
     m_toolBar->addSeparator();
     add(ID_BOOKMARK, ToolIcon("slot_27"), tr("Bookmark"));
-    add(ID_NOTE, ToolIcon("slot_26"), tr("Note"));
+    add(ID_NOTE, NoteStateIcon(m_hasNote), tr("Note"));
     UpdateToolBarState();
 }
 
@@ -337,6 +347,7 @@ void CSplitterFrame::RegisterCommands() {
     }
     if (!m_params.myDrugs) {
         SetCommandHandler(ID_FIND_DRUG_FIELD, [this] { m_view->FocusFindField(); });
+        RegisterEditCommands();
     }
     // Alt+S and Alt+N are the main window's keys, which come here while this window is active;
     // a window without a main window (on its own) carries them itself. Both at once would
@@ -361,8 +372,12 @@ void CSplitterFrame::RegisterCommands() {
 
 void CSplitterFrame::UpdateToolBarState() {
     CAppServices* app = Services();
-    const bool marked =
-        app && IsDrugSelected() && app->Bookmarks().IsBookmarked(te::Number(GetCurrentDrug()));
+    // A heading row leaves both marks as they were: they belong to the last drug shown.
+    if (app && IsDrugSelected()) {
+        const std::uint16_t drug = te::Number(GetCurrentDrug());
+        m_bookmarked = app->Bookmarks().IsBookmarked(drug);
+        m_hasNote = app->UserStore().IsOpen() && app->UserStore().Exists(NoteKey(drug));
+    }
     for (QAction* a : m_toolBar->actions()) {
         int id = a->data().toInt();
         if (id != 0) {
@@ -370,8 +385,65 @@ void CSplitterFrame::UpdateToolBarState() {
         }
         if (id == ID_BOOKMARK) {
             a->setCheckable(true);
-            a->setChecked(marked);
+            a->setChecked(m_bookmarked);
+        } else if (id == ID_NOTE) {
+            a->setIcon(NoteStateIcon(m_hasNote));
         }
+    }
+}
+
+bool CSplitterFrame::HasNoteShown() const {
+    return m_hasNote;
+}
+
+bool CSplitterFrame::BookmarkShown() const {
+    return m_bookmarked;
+}
+
+void CSplitterFrame::RegisterEditCommands() {
+    // Edit's Undo, Cut, Copy and Paste work on the Find Drug box, the window's only text.
+    auto field = [this] { return m_view ? m_view->FindField() : nullptr; };
+    SetCommandHandler(
+        ID_UNDO,
+        [field] {
+            if (QLineEdit* f = field()) {
+                f->undo();
+            }
+        },
+        [field] { return field() && field()->isUndoAvailable(); });
+    SetCommandHandler(
+        ID_CUT,
+        [field] {
+            if (QLineEdit* f = field()) {
+                f->cut();
+            }
+        },
+        [field] { return field() && field()->hasSelectedText(); });
+    SetCommandHandler(
+        ID_COPY,
+        [field] {
+            if (QLineEdit* f = field()) {
+                f->copy();
+            }
+        },
+        [field] { return field() && field()->hasSelectedText(); });
+    SetCommandHandler(
+        ID_PASTE,
+        [field] {
+            if (QLineEdit* f = field()) {
+                // The pasted name is looked up as if it had been typed there.
+                f->setFocus(Qt::OtherFocusReason);
+                f->paste();
+            }
+        },
+        [field] {
+            const QClipboard* clipboard = QApplication::clipboard();
+            return field() && clipboard && !clipboard->text().isEmpty();
+        });
+    // The enabled states follow the box's selection and its undo history.
+    if (QLineEdit* f = field()) {
+        connect(f, &QLineEdit::selectionChanged, this, [this] { CommandStatesChanged(); });
+        connect(f, &QLineEdit::textChanged, this, [this] { CommandStatesChanged(); });
     }
 }
 
@@ -383,6 +455,18 @@ void CSplitterFrame::RefreshBookmarks() {
 
 bool CSplitterFrame::IsDrugSelected() const {
     return m_view && te::IsDrug(m_view->GetCurrentDrug());
+}
+
+void CSplitterFrame::RefreshNotes() {
+    if (m_toolBar) {
+        UpdateToolBarState();
+    }
+}
+
+void CSplitterFrame::OnColoursOrFontsChanged() {
+    if (m_preview) {
+        m_preview->RefreshText();
+    }
 }
 
 void CSplitterFrame::ChangeSort() {

@@ -48,6 +48,8 @@ public:
     void OnTooltipsChanged(bool on) override;
     void RestoreFocus() override;
     void RefreshBookmarks() override;
+    void OnColoursOrFontsChanged() override;
+    void RefreshNotes() override;
 
     CTreeView* TreeView() const { return m_view; }
     CPreviewVw* Preview() const { return m_preview; }
@@ -55,6 +57,10 @@ public:
     QSplitter* Splitter() const { return m_splitter; }
     // Whether the selection is a drug row.
     bool IsDrugSelected() const;
+    // What the toolbar's Note and Bookmark buttons show (images 7/6 and 5/4): the state of the
+    // last drug row selected.
+    bool HasNoteShown() const;
+    bool BookmarkShown() const;
     void ChangeSort();
     void RemoveSelectedDrug();
     // The Drug Information command: the selected drug's item goes to the main window.
@@ -70,6 +76,7 @@ private:
     // Enabled buttons follow the commands; Bookmark shows whether the drug is bookmarked.
     void UpdateToolBarState();
     void RegisterCommands();
+    void RegisterEditCommands();
     void ShowContextMenu(const QPoint& globalPos);
     QString ListName() const;
     bool SaveTo(const std::string& path);
@@ -82,6 +89,8 @@ private:
     bool m_restoredSort = false;
     bool m_showedMessage = false;
     bool m_tooltips = true;
+    bool m_bookmarked = false;
+    bool m_hasNote = false;
     CTreeView* m_view = nullptr;
     CPreviewVw* m_preview = nullptr;
     QSplitter* m_splitter = nullptr;

@@ -1,5 +1,6 @@
 #include "app/contrast_rule.h"
 #include "app/preferences_model.h"
+#include "app/user_font_choice.h"
 #include "support/core/memory_settings_store.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,37 @@ TEST(PreferencesModel, TextColoursFollowTheFontCommand) {
     // A new background is measured against the new font colour.
     model.SetHiliteBackground(0x00FFFF00);
     EXPECT_EQ(model.FHilite(), 0x000000FFu);
+}
+
+} // namespace
+} // namespace qla
+
+namespace qla {
+namespace {
+
+TEST(UserFontChoice, FontStoredWholeAndTextColoursFollowTheNewColour) {
+    Fixture f;
+    SUserFontRecord font;
+    font.face = "Liberation Serif";
+    font.height = -14;
+    font.strikeOut = true;
+    const unsigned int cyan = 0x00FFFF00; // the default highlight background
+    ApplyUserFontChoice(f.store, f.options, font, cyan);
+    EXPECT_EQ(ReadUserFontRecord(f.store), font);
+    EXPECT_EQ(f.options.FontColor(), cyan);
+    EXPECT_EQ(f.store.GetProfileInt("OPTIONS", "fontcolor", -1), static_cast<int>(cyan));
+    // Cyan text on the cyan highlight would vanish: it is inverted. On yellow it stays.
+    EXPECT_EQ(f.options.FHilite(), 0x000000FFu);
+    EXPECT_EQ(f.options.FSearch(), cyan);
+    EXPECT_FALSE(f.store.HasKey("OPTIONS", "fhilite"));
+}
+
+TEST(UserFontChoice, AColourThatCannotBeWrittenIsNotTaken) {
+    Fixture f;
+    f.store.SetWritable(false);
+    ApplyUserFontChoice(f.store, f.options, SUserFontRecord{}, 0x00FFFF00);
+    EXPECT_EQ(f.options.FontColor(), kBlack);
+    EXPECT_EQ(f.options.FHilite(), kBlack);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/command_table.h"
+#include "base/string_table.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,27 @@ TEST(CommandTable, MenusInOrder) {
     EXPECT_EQ(MenuTitles(), expected);
     EXPECT_EQ(FindCommand(12345), nullptr);
     static_assert(HelpContext(ID_QUELLORA_HELP) == 0x10000 + 6024);
+}
+
+} // namespace
+} // namespace qla
+
+namespace qla {
+namespace {
+
+TEST(CommandTable, EveryCommandHasAPromptAndATooltip) {
+    for (const SCommand& command : CommandTable()) {
+        auto entry = LoadString(command.id);
+        ASSERT_TRUE(entry.has_value()) << command.id;
+        std::string_view text = *entry;
+        std::size_t split = text.find('\n');
+        ASSERT_NE(split, std::string_view::npos) << command.id;
+        // The tooltip after the line feed; the prompt before it may be left to the tooltip.
+        EXPECT_FALSE(text.substr(split + 1).empty()) << command.id;
+        if (command.id != ID_OPEN_DRUG_LIST) {
+            EXPECT_GT(split, 0u) << command.id;
+        }
+    }
 }
 
 } // namespace
