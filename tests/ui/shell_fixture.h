@@ -101,6 +101,10 @@ inline std::unique_ptr<SShellRun> MakeShell(const QString& iniFile, const SInsta
     auto run = std::make_unique<SShellRun>();
     run->store = std::make_unique<CQtSettingsStore>(iniFile);
     WriteMissingInstallSettings(*run->store, layout);
+    // The start-up screen holds every start for 1.5 s; only the tests that look at it keep it.
+    if (!run->store->HasKey("OPTIONS", "splash")) {
+        run->store->WriteProfileInt("OPTIONS", "splash", 0);
+    }
     run->shell = std::make_unique<CAppShell>(*run->store, run->prompts, layout, 0);
     run->shell->SetFixedSizeForPictures(true);
     InstallChildKinds(run->shell->App());

@@ -140,6 +140,51 @@ void CAppShell::RegisterDialogCommands() {
         ID_PREV_PANE, [frame] { MovePaneFocus(frame->ActiveChild(), false); }, hasChild);
 }
 
-void CAppShell::RunPreferences() {}
+void CAppShell::RunPreferences() {
+    CMainFrame* frame = m_frame.get();
+    QPointer<CCommonFrame> child = frame->ActiveChild();
+    if (child) {
+        child->OnModalStart();
+    }
+    {
+        // The samples show the drug text's own font.
+        ApplyDrugTextStyle(m_store, m_options, frame->palette());
+        CSheetHost host(*frame, *m_app, m_options);
+        CPreferSheet sheet(m_options, m_store, host, frame);
+        connect(&sheet, &CArrowSheet::helpRequested, this, [this] {
+            Help().ShowContext(QString::fromLatin1(kProgramHelp), CPreferSheet::kHelpContext);
+        });
+        sheet.ViewPage()->SetFontCommand([this, &sheet] { RunUserFontCommand(&sheet); });
+        sheet.exec();
+    }
+    // Every window shows what was chosen or put back.
+    frame->update();
+    for (CCommonFrame* window : m_app->ChildFrames()) {
+        window->update();
+        if (QWidget* content = window->widget()) {
+            content->update();
+        }
+    }
+    if (child && frame->ActiveChild() == child) {
+        child->RestoreFocus();
+    }
+}
+
+void CAppShell::RunUserFontCommand(QWidget* parent) {
+    QPointer<CCommonFrame> child = m_frame->ActiveChild();
+    if (child) {
+        child->OnModalStart();
+    }
+    CUserFontDialog dialog(ReadUserFontRecord(m_store), m_options.FontColor(), parent);
+    if (dialog.exec() == QDialog::Accepted) {
+        ApplyUserFontChoice(m_store, m_options, dialog.Font(), dialog.Colour());
+        // The fonts made from the old font go; every window lays its text out again.
+        ApplyDrugTextStyle(m_store, m_options, m_frame->palette());
+        m_app->BroadcastColoursOrFontsChanged();
+    }
+    if (child && m_frame->ActiveChild() == child) {
+        child->RestoreFocus();
+    }
+}
 
 } // namespace qla

@@ -26,6 +26,9 @@ PromptAnswer CRecordingPrompts::Record(int stringId, std::string text, PromptBut
         m_answers.pop_front();
     }
     m_calls.push_back({stringId, std::move(text), buttons, icon, answer});
+    if (onShow) {
+        onShow();
+    }
     return answer;
 }
 

@@ -3,6 +3,7 @@
 #include "base/user_prompts.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     // Answers queued and not yet used.
     std::size_t PendingAnswers() const { return m_answers.size(); }
     void Clear() { m_calls.clear(); }
+
+    // Called as each message is shown, to look at what else is on screen at that moment.
+    std::function<void()> onShow;
 
     // The answer pressing Enter gives on a box with these buttons.
     static PromptAnswer FirstButton(PromptButtons buttons);
