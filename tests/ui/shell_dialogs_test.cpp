@@ -443,7 +443,7 @@ private Q_SLOTS:
                 if (screen) {
                     Shot(screen, QStringLiteral("startup_screen"));
                 }
-                return new CTestChild(QStringLiteral("Saved"));
+                return new CTestChild(run->App(), QStringLiteral("Saved"));
             });
             run->store->WriteProfileInt(s::kDesktop, s::kCount, 1);
             run->store->WriteProfileInt(s::kDesktop, "doctype1", kFrameCheckerReport);
@@ -457,8 +457,8 @@ private Q_SLOTS:
         {
             auto run = MakeShell(NewIni(), StagedLayout(UserFolder()));
             run->store->WriteProfileInt(s::kOptions, s::kSplash, 1);
-            run->App().RegisterChildKind(kFrameCheckerReport, [](const SChildRequest&) {
-                auto* child = new CTestChild(QStringLiteral("Broken"));
+            run->App().RegisterChildKind(kFrameCheckerReport, [&](const SChildRequest&) {
+                auto* child = new CTestChild(run->App(), QStringLiteral("Broken"));
                 child->failInitialUpdate = true;
                 return child;
             });
@@ -632,7 +632,7 @@ private Q_SLOTS:
         auto* info = qobject_cast<CFullMDIWnd*>(frame->ActiveChild());
         QVERIFY(info);
         QString prompt;
-        run->App().chooseAddTo = [&](const QString& text) {
+        run->choices.chooseAddTo = [&](const QString& text) {
             prompt = text;
             return std::make_pair(int(CAddToDialog::kNew), QString());
         };

@@ -1,7 +1,7 @@
 #include "app/ui/prefer_sheet.h"
 
-#include "format/font_set.h"
 #include "base/ui/qt_text_device.h"
+#include "format/font_set.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -3,7 +3,6 @@
 #include "app/preferences_model.h"
 #include "app/ui/about_dlg.h"
 #include "app/ui/app_shell.h"
-#include "base/ui/common_frame.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/pane_focus.h"
@@ -14,6 +13,7 @@
 #include "app/ui/user_font_dialog.h"
 #include "app/user_font_choice.h"
 #include "base/command_table.h"
+#include "base/ui/common_frame.h"
 #include "druginfo/ui/drug_text_style.h"
 #include "format/font_set.h"
 

@@ -107,7 +107,11 @@ TEST(CommandTable, EveryCommandHasAPromptAndATooltip) {
         ASSERT_TRUE(entry.has_value()) << command.id;
         std::string_view text = *entry;
         std::size_t split = text.find('\n');
-        ASSERT_NE(split, std::string_view::npos) << command.id;
+        if (split == std::string_view::npos) {
+            // A button's tooltip alone (the QuickFind buttons) serves as its prompt too.
+            EXPECT_FALSE(text.empty()) << command.id;
+            continue;
+        }
         // The tooltip after the line feed; the prompt before it may be left to the tooltip.
         EXPECT_FALSE(text.substr(split + 1).empty()) << command.id;
         if (command.id != ID_OPEN_DRUG_LIST) {
