@@ -119,9 +119,12 @@ std::vector<SummaryLine> BuildCheckSummary(const CheckSummaryFacts& facts) {
                 {SummarySeverity::NoneFound, text + "nothing was found." + std::string(kNoProof)});
             break;
         case CheckState::NotChecked:
+            text += "this check could not be made, because its data could not be read.";
+            if (!o.problem.empty()) {
+                text += " " + o.problem;
+            }
             lines.push_back({SummarySeverity::NotChecked,
-                             text + "this check could not be made, because its data could not be "
-                                    "read. Nothing is known about it from this report."});
+                             text + " Nothing is known about it from this report."});
             break;
         }
     }

@@ -41,8 +41,9 @@ std::string_view SeverityWord(SummarySeverity severity);
 // proof of safety; a check that could not read its data says that it could not be made.
 std::vector<SummaryLine> BuildCheckSummary(const CheckSummaryFacts& facts);
 
-// The facts as one line of text for the saved desktop, and back. Decoding takes any text: what
-// it cannot read gives none.
+// The facts as one line of text for the saved desktop, and back (without the problems of checks
+// that could not be made: the report's own text names them). Decoding takes any text: what it
+// cannot read gives none.
 std::string EncodeSummaryFacts(const CheckSummaryFacts& facts);
 std::optional<CheckSummaryFacts> DecodeSummaryFacts(std::string_view text);
 

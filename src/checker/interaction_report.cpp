@@ -152,6 +152,10 @@ std::optional<std::string> BuildReport(CProgressMonitor& progress, CInteractionT
                             : result.count == kCheckNotMade ? CheckState::NotChecked
                             : result.count > 0              ? CheckState::Found
                                                             : CheckState::NoneFound;
+            outcome.problem =
+                outcome.state == CheckState::NotChecked
+                    ? TableProblemText(tables.GetProblem(kGroups[c]).value_or(TableProblem{}))
+                    : std::string();
         }
     }
     return report;

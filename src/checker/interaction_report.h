@@ -40,6 +40,9 @@ struct CheckOutcome {
     CheckKind kind = CheckKind::Combinations;
     CheckState state = CheckState::NotSelected;
     int count = 0;
+    // NotChecked: which data file is missing or damaged ("The data file X is missing."); empty
+    // when not known (a report restored from the desktop).
+    std::string problem;
 };
 using CheckOutcomes = std::array<CheckOutcome, kCheckKindCount>;
 

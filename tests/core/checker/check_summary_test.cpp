@@ -81,6 +81,17 @@ TEST(BuildReportOutcomes, MissingTablesAreNotChecked) {
         for (int k = 0; k < kCheckKindCount; ++k) {
             if (k == c.kind) {
                 EXPECT_EQ(outcomes[k].state, CheckState::NotChecked) << c.file;
+                EXPECT_NE(outcomes[k].problem.find(c.file), std::string::npos)
+                    << outcomes[k].problem;
+                // The summary names the file too, outside the report's text.
+                CheckSummaryFacts facts;
+                facts.outcomes = outcomes;
+                bool named = false;
+                for (const SummaryLine& line : BuildCheckSummary(facts)) {
+                    named = named || (line.severity == SummarySeverity::NotChecked &&
+                                      line.text.find(c.file) != std::string::npos);
+                }
+                EXPECT_TRUE(named) << c.file;
             } else {
                 EXPECT_NE(outcomes[k].state, CheckState::NotChecked) << c.file << " " << k;
             }
