@@ -22,15 +22,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -435,6 +438,30 @@ private Q_SLOTS:
         QCOMPARE(window->FilePath(), saved);
         QCOMPARE(run->store->GetProfileString("DOCUMENT1", "file", "(gone)"),
                  std::string("(gone)"));
+        Quit(run);
+    }
+
+    void closingUnsavedResultsAsksWhenTheOptionIsOn() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        run->store->WriteProfileInt(settings::kOptions, settings::kSearchPrompt, 1);
+        run->App().Options().ReadOptionsAndColours();
+        SRequest request;
+        request.texts[0] = QStringLiteral("aspirin");
+        CSearchResults* window = Search(*run, request);
+        QVERIFY(window);
+        run->prompts.Clear();
+        run->prompts.QueueAnswer(PromptAnswer::Cancel);
+        QVERIFY(!window->CloseFrame());
+        QCOMPARE(run->prompts.Count(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(run->prompts.Calls()[0].text),
+                 QStringLiteral("Save Search Results - Search Results - \"aspirin\"?\n\nSearch "
+                                "Results can be reopened from the File menu."));
+        QCOMPARE(ResultsWindows(*run), 1);
+        run->prompts.QueueAnswer(PromptAnswer::No);
+        QVERIFY(window->CloseFrame());
+        Settle();
+        QCOMPARE(ResultsWindows(*run), 0);
         Quit(run);
     }
 

@@ -49,6 +49,7 @@ constexpr int kMsgOnlySrl = 61219;
 constexpr int kMsgHelpFailed = 61703;
 constexpr int kDictionaryDialog = 439;
 constexpr const char* kProgramHelp = "quellora.html";
+constexpr int kSearchDialog = 134;
 
 CCommonFrame* Active(CMainFrame* frame) {
     return frame ? frame->ActiveChild() : nullptr;
@@ -322,8 +323,12 @@ void CAppShell::RegisterEditMenu() {
     CQlaApp* app = m_app.get();
     frame->SetCommandHandler(
         ID_SEARCH,
-        [app, frame] {
+        [this, app, frame] {
             SSearchCommandHost host{*app, frame, frame->ActiveChild(), app->SearchRequest()};
+            // "How Do I?" of the Search dialog (dialog 134).
+            host.help = [this] {
+                Help().ShowContext(QString::fromLatin1(kProgramHelp), 0x20000 + kSearchDialog);
+            };
             host.setSearchAvailable = [app, frame](bool on) {
                 app->SetSearchAvailable(on);
                 frame->UpdateCommandStates();

@@ -37,6 +37,9 @@ void RunSearchCommand(SSearchCommandHost& host) {
         *database, [&app](std::uint16_t drug) { return LoadNote(app.UserStore(), drug); });
     {
         CSearchDlg dialog(app.Store(), app.Prompts(), host.parent);
+        if (host.help) {
+            QObject::connect(&dialog, &CSearchDlg::helpRequested, &dialog, host.help);
+        }
         if (dialog.exec() != QDialog::Accepted || !run->SetRequest(dialog.Model()).Passed()) {
             restoreFocus();
             return;

@@ -24,6 +24,8 @@ struct SSearchCommandHost {
     // Creates and fills the window (showing its failure); false when it did not open.
     std::function<bool(CCommonFrame*)> createAndFill;
     SSearchHooks hooks;
+    // The help topic of the Search dialog ("How Do I?").
+    std::function<void()> help;
 };
 
 // The Search command (6012): the Search dialog over the application's request, the progress
