@@ -339,9 +339,18 @@ private Q_SLOTS:
         Quit(run);
     }
 
-    // Cancel pressed while the first check runs ends the run: no report window, and the command
-    // is enabled again.
-    void cancelDuringTheFirstCheck() {
+    // Cancel pressed while a check runs ends the run there: no further check starts, no report
+    // window opens, and the command is enabled again.
+    void cancelDuringACheck_data() {
+        QTest::addColumn<QString>("check");
+        QTest::newRow("first check: drug combinations")
+            << QString::fromLatin1(kStatusCombinations + 1);
+        QTest::newRow("drug-disease") << QString::fromLatin1(kStatusDiseases + 1);
+        QTest::newRow("duplication") << QString::fromLatin1(kStatusDuplication + 1);
+        QTest::newRow("last check: food") << QString::fromLatin1(kStatusFood + 1);
+    }
+    void cancelDuringACheck() {
+        QFETCH(QString, check);
         auto run = Started(NewIni());
         QVERIFY(run);
         QVERIFY(NewList(*run, QStringLiteral("Cancelled"), kFiveDrugs));
@@ -356,15 +365,19 @@ private Q_SLOTS:
         });
         CProgressWatch watch;
         bool pressed = false;
+        QString atPress;
+        QString last;
         watch.onStatus = [&](CCheckerProgressDlg& dlg, const QString& status) {
-            if (!pressed && status.contains(QString::fromLatin1(kStatusCombinations + 1))) {
+            last = status;
+            if (!pressed && status.contains(check)) {
                 pressed = true;
-                QVERIFY(!status.contains(QString::fromLatin1(kStatusDiseases + 1)));
+                atPress = status;
                 dlg.CancelButton()->click();
             }
         };
         Trigger(*run);
         QVERIFY(pressed);
+        QCOMPARE(last, atPress);
         QVERIFY(Reports(*run).isEmpty());
         QCOMPARE(int(run->App().ChildFrames().size()), windows);
         QVERIFY(!run->App().CheckerOpen());
