@@ -169,14 +169,14 @@ void CDrugList::LoadListFilters() {
 
 void CDrugList::SetDrugInList(CDrugTree& tree, std::uint32_t identifier, bool on) {
     tree.ForEachPosition(identifier, [&](int entry) { tree.SetListFlag(entry, 1, on); });
-    tree.Rebuild();
+    tree.UpdateRows();
     if (on && tree.GetRowCount() > 1) {
         tree.SetListFlag(1, 1, false);
-        tree.Rebuild();
+        tree.UpdateRows();
     }
     if (tree.GetRowCount() == 0) {
         tree.SetListFlag(1, 1, true);
-        tree.Rebuild();
+        tree.UpdateRows();
     }
 }
 

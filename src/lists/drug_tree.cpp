@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t kInitialPositions = 9000;
 constexpr std::size_t kPositionGrowth = 256;
+// Past this many changed flag words the rows are rebuilt instead of updated one by one.
+constexpr std::size_t kMaxChangedFlags = 512;
 
 } // namespace
 
@@ -24,7 +26,7 @@ CDrugTree::CDrugTree(EntryTextFn entryText) : m_entryText(std::move(entryText)) 
 CDrugTree::~CDrugTree() = default;
 
 std::uint32_t CDrugTree::RowEntry(int row) const {
-    return IsRow(row) ? m_entries[static_cast<std::size_t>(m_rowMap[row])] : 0;
+    return IsRow(row) ? m_entries[static_cast<std::size_t>(m_rowMap.At(row))] : 0;
 }
 
 void CDrugTree::StoreEntry(int entry, std::uint32_t value) {
@@ -53,7 +55,7 @@ bool CDrugTree::IsRowLast(int row) const {
     if (!IsRow(row)) {
         return false;
     }
-    int entry = m_rowMap[row];
+    int entry = m_rowMap.At(row);
     std::uint32_t value = m_entries[entry];
     bool last = (value & te::kLast) != 0;
     if (!m_filter || m_filterMask == 0) {
@@ -87,39 +89,43 @@ void CDrugTree::OpenRow(int row) {
     if (!IsRow(row)) {
         return;
     }
-    int entry = m_rowMap[row];
+    int entry = m_rowMap.At(row);
     int level = te::Level(m_entries[entry]);
     StoreEntry(entry, m_entries[entry] | te::kOpen);
-    for (int e = entry + 1; e <= m_count; ++e) {
-        int l = te::Level(m_entries[e]);
+    int end = entry + 1;
+    for (; end <= m_count; ++end) {
+        int l = te::Level(m_entries[end]);
         if (l <= level) {
             break;
         }
         if (l == level + 1) {
-            StoreEntry(e, m_entries[e] | te::kShown);
+            StoreEntry(end, m_entries[end] | te::kShown);
         }
     }
-    Rebuild();
+    UpdateRows();
+    RemakeRows(entry + 1, end);
 }
 
 void CDrugTree::CloseRow(int row) {
     if (!IsRow(row)) {
         return;
     }
-    int entry = m_rowMap[row];
+    int entry = m_rowMap.At(row);
     int level = te::Level(m_entries[entry]);
     StoreEntry(entry, m_entries[entry] & ~te::kOpen);
-    for (int e = entry + 1; e <= m_count; ++e) {
-        if (te::Level(m_entries[e]) <= level) {
+    int end = entry + 1;
+    for (; end <= m_count; ++end) {
+        if (te::Level(m_entries[end]) <= level) {
             break;
         }
-        StoreEntry(e, m_entries[e] & ~(te::kShown | te::kOpen));
+        StoreEntry(end, m_entries[end] & ~(te::kShown | te::kOpen));
     }
-    Rebuild();
+    UpdateRows();
+    RemakeRows(entry + 1, end);
 }
 
 void CDrugTree::GetRowText(int row, std::string& text) const {
-    GetEntryTextOf(IsRow(row) ? m_rowMap[row] : 0, text);
+    GetEntryTextOf(IsRow(row) ? m_rowMap.At(row) : 0, text);
 }
 
 int CDrugTree::GetHeadingRow(int row) const {
@@ -193,7 +199,7 @@ void CDrugTree::ForEachPosition(std::uint32_t identifier,
 }
 
 int CDrugTree::GetEntryAtRow(int row) const {
-    return IsRow(row) ? m_rowMap[row] : -1;
+    return IsRow(row) ? m_rowMap.At(row) : -1;
 }
 
 int CDrugTree::GetLevel(int entry) const {
@@ -239,7 +245,7 @@ std::uint32_t CDrugTree::GetEntry(int entry) const {
 bool CDrugTree::Attach(std::unique_ptr<CRecordFileSet> table) {
     m_table = std::move(table);
     m_entries.clear();
-    m_rowMap.clear();
+    m_rowMap.Reset(0);
     m_positions.clear();
     m_positionsBuilt = false;
     m_count = 0;
@@ -256,11 +262,13 @@ bool CDrugTree::Attach(std::unique_ptr<CRecordFileSet> table) {
             m_entries[e] = value;
         }
         m_count = count;
-        m_rowMap.assign(static_cast<std::size_t>(count), -1);
+        if (!m_rowMap.Reset(count)) {
+            throw std::bad_alloc();
+        }
     } catch (const std::bad_alloc&) {
         // No row map: the tree has no rows.
         m_entries.clear();
-        m_rowMap.clear();
+        m_rowMap.Reset(0);
         m_count = 0;
         return true;
     }
@@ -303,7 +311,15 @@ std::uint16_t CDrugTree::GetFlag(int entry) const {
 
 void CDrugTree::SetFlag(int entry, std::uint16_t value) {
     if (m_filter && IsEntry(entry) && static_cast<std::size_t>(entry) < m_flags.size()) {
-        m_flags[static_cast<std::size_t>(entry)] = value;
+        auto& word = m_flags[static_cast<std::size_t>(entry)];
+        if (word != value && !m_rowsOutOfDate) {
+            if (m_changedFlags.size() < kMaxChangedFlags) {
+                m_changedFlags.push_back(entry);
+            } else {
+                RowsOutOfDate();
+            }
+        }
+        word = value;
         m_filter->WriteShort(entry, value);
     }
 }
@@ -334,7 +350,7 @@ int CDrugTree::FindRow(int entry) const {
     int high = m_rowCount - 1;
     while (low <= high) {
         int middle = low + (high - low) / 2;
-        int e = m_rowMap[middle];
+        int e = m_rowMap.At(middle);
         if (e == entry) {
             return middle;
         }
@@ -357,6 +373,7 @@ bool CDrugTree::SetFilter(std::unique_ptr<CRecordFile> table) {
     }
     m_filter = std::move(table);
     m_flags = std::move(flags);
+    RowsOutOfDate();
     return true;
 }
 
@@ -372,6 +389,7 @@ void CDrugTree::ClearFilter() {
     m_filter.reset();
     m_flags.clear();
     m_filterMask = 0;
+    RowsOutOfDate();
 }
 
 void CDrugTree::SetFilterMask(std::uint16_t mask) {
@@ -420,17 +438,58 @@ void CDrugTree::ClearListFlags(std::uint16_t bits) {
         }
     }
     m_filterMask = static_cast<std::uint16_t>(m_filterMask & ~bits);
+    RowsOutOfDate();
 }
 
 void CDrugTree::Rebuild() {
-    int rows = 0;
+    m_rowMap.Clear();
     for (int e = 1; e <= m_count; ++e) {
         if (IsShown(e)) {
-            m_rowMap[rows++] = e;
+            m_rowMap.PushBack(e);
         }
     }
-    m_rowCount = rows;
-    std::fill(m_rowMap.begin() + rows, m_rowMap.end(), -1);
+    m_rowCount = m_rowMap.Size();
+    m_changedFlags.clear();
+    m_rowsOutOfDate = false;
+}
+
+void CDrugTree::RowsOutOfDate() {
+    m_rowsOutOfDate = true;
+    m_changedFlags.clear();
+}
+
+void CDrugTree::UpdateRows() {
+    if (m_rowsOutOfDate) {
+        Rebuild();
+        return;
+    }
+    std::sort(m_changedFlags.begin(), m_changedFlags.end());
+    auto end = std::unique(m_changedFlags.begin(), m_changedFlags.end());
+    for (auto it = m_changedFlags.begin(); it != end; ++it) {
+        RemakeRows(*it, *it + 1);
+    }
+    m_changedFlags.clear();
+}
+
+void CDrugTree::RemakeRows(int first, int last) {
+    first = std::max(first, 1);
+    last = std::min(last, m_count + 1);
+    if (first >= last) {
+        return;
+    }
+    int from = m_rowMap.LowerBound(first);
+    int to = m_rowMap.LowerBound(last);
+    m_scratchRows.clear();
+    for (int e = first; e < last; ++e) {
+        if (IsShown(e)) {
+            m_scratchRows.push_back(e);
+        }
+    }
+    if (!m_rowMap.Replace(from, to, m_scratchRows.data(), static_cast<int>(m_scratchRows.size()))) {
+        Rebuild();
+        return;
+    }
+    m_rowCount = m_rowMap.Size();
 }
 
 int CDrugTree::GetParent(int entry) const {

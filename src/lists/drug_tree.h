@@ -2,6 +2,7 @@
 
 #include "data/record_file.h"
 #include "data/record_file_set.h"
+#include "lists/row_map.h"
 
 #include <array>
 #include <cstdint>
@@ -103,6 +104,9 @@ public:
     // The first entry whose text starts with the character (upper-cased), or -1.
     int GetLetterEntry(unsigned char c) const;
     void SetWindowWidth(int width) { m_windowWidth = width; }
+    // Brings the rows up to date with the flag words changed since they were last made: the rows
+    // Rebuild would make, in time that depends on the entries changed rather than on the tree.
+    void UpdateRows();
 
 private:
     bool IsEntry(int entry) const { return entry >= 1 && entry <= m_count; }
@@ -111,14 +115,23 @@ private:
     void StoreEntry(int entry, std::uint32_t value);
     void SetFlag(int entry, std::uint16_t value);
     bool BuildPositionMap();
+    // Makes the rows of the entries [first, last) again from their shown state.
+    void RemakeRows(int first, int last);
+    // The row map no longer follows from the flag words: the next update rebuilds it.
+    void RowsOutOfDate();
 
     EntryTextFn m_entryText;
     int m_count = 0;
     std::unique_ptr<CRecordFileSet> m_table;
     // Working copy of the table (index = entry number); every change is also written to the table.
     std::vector<std::uint32_t> m_entries;
-    std::vector<std::int32_t> m_rowMap;
+    CRowMap m_rowMap;
     int m_rowCount = 0;
+    // Entries whose flag word changed since the rows were made, while they are few enough to
+    // update one at a time; m_rowsOutOfDate once they are not (or the filter itself changed).
+    std::vector<std::int32_t> m_changedFlags;
+    bool m_rowsOutOfDate = false;
+    std::vector<std::int32_t> m_scratchRows;
     std::unique_ptr<std::array<std::int32_t, 256>> m_letters;
     std::unique_ptr<CRecordFile> m_filter;
     // Working copy of the flag words (index = entry number), written through to the filter table.

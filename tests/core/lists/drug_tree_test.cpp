@@ -2,12 +2,16 @@
 #include "data/mem_record_file.h"
 #include "data/record_writer.h"
 #include "list_fixture.h"
+#include "lists/drug_list.h"
 #include "lists/drug_tree.h"
 #include "lists/load_tree_exception.h"
 #include "lists/tree_entry.h"
 #include "lists/tree_find.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace qla::test {
 namespace {
@@ -242,6 +246,146 @@ TEST_F(DrugTreeTest, SavedTreeKeepsItsOpenHeadings) {
     EXPECT_TRUE(restored->IsRowOpen(1));
     EXPECT_EQ(ReadBytes(m_path), original);
     EXPECT_FALSE(m_tree->SaveTree(m_folder.File("no-such-folder/Class.1")));
+}
+
+// A random outline of four levels behind the placeholder row, with drugs at several positions
+// and the shown and open bits of a saved tree, consistent or not.
+std::vector<std::uint32_t> RandomTreeEntries(std::mt19937& random, int count) {
+    std::vector<int> levels{0};
+    while (static_cast<int>(levels.size()) < count) {
+        int previous = levels.back();
+        levels.push_back(static_cast<int>(random() % static_cast<unsigned>(previous + 2)) % 4);
+    }
+    std::vector<std::uint32_t> entries;
+    entries.push_back(te::Make(te::kNoDrugs, 1, 0, 0, te::kShown));
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        int level = levels[i];
+        bool children = i + 1 < levels.size() && levels[i + 1] > level;
+        bool last = true;
+        for (std::size_t j = i + 1; j < levels.size() && levels[j] >= level; ++j) {
+            if (levels[j] == level) {
+                last = false;
+                break;
+            }
+        }
+        std::uint32_t flags = (children ? te::kHasChildren : 0) | (last ? te::kLast : 0);
+        if (level == 0 || random() % 3 == 0) {
+            flags |= te::kShown;
+        }
+        if (children && random() % 4 == 0) {
+            flags |= te::kOpen;
+        }
+        auto number = static_cast<std::uint16_t>(1 + random() % 300);
+        int kind = children ? te::kClass : (random() % 2 ? te::kGenericDrug : te::kNamedDrug);
+        entries.push_back(te::Make(kind, number, 3, level, flags));
+    }
+    return entries;
+}
+
+std::vector<int> RowEntries(const CDrugTree& tree) {
+    std::vector<int> rows;
+    for (int r = 0; r < tree.GetRowCount(); ++r) {
+        rows.push_back(tree.GetEntryAtRow(r));
+    }
+    return rows;
+}
+
+// The rows kept up to date one change at a time are those of a full rebuild: a tree run through
+// random opens, closes, list additions and removals, filter changes and bare flag changes, beside
+// a twin that is rebuilt after every step that rebuilds its rows.
+TEST(DrugTreeRowsTest, RowsAfterRandomChangesAreThoseOfAFullRebuild) {
+    CTempFolder folder;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string path = folder.File("TREE" + std::to_string(seed) + ".MED");
+        auto entries = RandomTreeEntries(random, 1500);
+        WriteTree(path, entries);
+        auto tree = LoadTree(path, 0);
+        auto twin = LoadTree(path, 0);
+        std::vector<std::uint16_t> words(entries.size(), 0);
+        words[0] = 1;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            words[i] = random() % 10 == 0 ? 1 : 0;
+        }
+        for (CDrugTree* t : {tree.get(), twin.get()}) {
+            auto table = std::make_unique<CMemRecordFile>();
+            ASSERT_TRUE(table->Create(words.data(), 2, static_cast<std::int32_t>(words.size())));
+            ASSERT_TRUE(t->SetFilter(std::move(table)));
+            t->SetFilterMask(static_cast<std::uint16_t>(seed % 2));
+        }
+        CDrugList list(CDrugList::Setup{});
+        int count = tree->GetEntryCount();
+        int opened = 0;
+        int largest = 0;
+        // After bare flag changes the next step is one that always makes the rows again.
+        bool pending = false;
+        for (int step = 0; step < 2000; ++step) {
+            int op = static_cast<int>(random() % 100);
+            int entry = 1 + static_cast<int>(random() % static_cast<unsigned>(count));
+            int rows = twin->GetRowCount();
+            int row = rows > 0 ? static_cast<int>(random() % static_cast<unsigned>(rows)) : 0;
+            if (pending) {
+                op = rows > 0 && op % 2 == 0 ? op % 30 : 45 + op % 30;
+            }
+            bool on = random() % 2 == 0;
+            bool rebuilds = true;
+            if (op < 30) {
+                tree->OpenRow(row);
+                twin->OpenRow(row);
+                ++opened;
+            } else if (op < 45) {
+                tree->CloseRow(row);
+                twin->CloseRow(row);
+            } else if (op < 75) {
+                std::uint32_t drug =
+                    te::Make(te::kGenericDrug, static_cast<std::uint16_t>(1 + random() % 300));
+                list.SetDrugInList(*tree, drug, on);
+                list.SetDrugInList(*twin, drug, on);
+            } else if (op < 85) {
+                // A bare flag change: neither tree makes its rows again until a later step.
+                tree->SetListFlag(entry, 1, on);
+                twin->SetListFlag(entry, 1, on);
+                rebuilds = false;
+            } else if (op < 90) {
+                tree->RevealEntry(entry);
+                twin->RevealEntry(entry);
+            } else if (op < 94) {
+                auto mask = static_cast<std::uint16_t>(random() % 2);
+                tree->SetFilterMask(mask);
+                twin->SetFilterMask(mask);
+            } else if (op < 96) {
+                // More flag changes than are followed one by one.
+                for (int i = 0; i < 700; ++i) {
+                    int e = 1 + static_cast<int>(random() % static_cast<unsigned>(count));
+                    tree->SetListFlag(e, 1, i % 3 == 0);
+                    twin->SetListFlag(e, 1, i % 3 == 0);
+                }
+                rebuilds = false;
+            } else if (op < 97) {
+                tree->ClearListFlags(1);
+                twin->ClearListFlags(1);
+                rebuilds = false;
+            } else {
+                tree->CloseRow(row);
+                tree->OpenRow(row);
+                twin->CloseRow(row);
+                twin->OpenRow(row);
+            }
+            if (rebuilds) {
+                twin->Rebuild();
+            }
+            pending = !rebuilds;
+            ASSERT_EQ(RowEntries(*tree), RowEntries(*twin)) << "step " << step << " op " << op;
+            largest = std::max(largest, tree->GetRowCount());
+        }
+        for (int e = 1; e <= count; ++e) {
+            ASSERT_EQ(tree->GetEntry(e), twin->GetEntry(e));
+            ASSERT_EQ(tree->GetFlag(e), twin->GetFlag(e));
+        }
+        EXPECT_GT(opened, 500);
+        EXPECT_GT(largest, 100);
+    }
 }
 
 TEST(LoadTreeTest, AFileWithoutEntriesThrowsWithTheSkipCountsTopByte) {
