@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -152,6 +153,34 @@ TEST_F(StoreCommandTest, ReadersWorkWhileTheProgramHoldsTheStore) {
     EXPECT_NE(put.err.find("USER.DAT.lck"), std::string::npos) << put.err;
     program.Close();
     EXPECT_EQ(Run({"put", m_file, "N0000102", "now"}).status, 0);
+}
+
+// Under a file-size limit a write fails with a message and exit status 1; before, qla died of
+// SIGXFSZ and said nothing.
+TEST_F(StoreCommandTest, FileSizeLimitIsAnOrdinaryWriteError) {
+    ASSERT_EQ(Run({"put", m_file, "N0000101", "kept"}).status, 0);
+    const std::string errPath = m_file + ".err";
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{static_cast<rlim_t>(fs::file_size(m_file) + 1000),
+                     static_cast<rlim_t>(RLIM_INFINITY)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (!std::freopen(errPath.c_str(), "wb", stderr)) {
+            _exit(127);
+        }
+        std::string program = QLA_STAGE_BIN_DIR "/qla";
+        std::string value(5000, 'x');
+        execl(program.c_str(), program.c_str(), "store", "put", m_file.c_str(), "N0000102",
+              value.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string err = ReadAll(errPath);
+    EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+    EXPECT_EQ(Run({"get", m_file, "N0000101"}).out, "kept");
 }
 
 } // namespace
