@@ -238,7 +238,17 @@ def drug_numbers(qla, data):
         for word in ("Warfarin", "Aspirin", "Ibuprofen"):
             if parts[4].startswith(word) and word not in found:
                 found[word] = str(int(parts[3], 16) & 0xFFFF)
-    return [found[w] for w in ("Warfarin", "Aspirin", "Ibuprofen") if w in found]
+    numbers = [found[w] for w in ("Warfarin", "Aspirin", "Ibuprofen") if w in found]
+    # Data without those names: the first drugs of the tree stand in.
+    for line in out.decode("latin-1").splitlines():
+        parts = line.split("\t")
+        if len(numbers) >= 3:
+            break
+        if len(parts) >= 5 and int(parts[3], 16) >> 16 in (3, 4):
+            number = str(int(parts[3], 16) & 0xFFFF)
+            if number not in numbers:
+                numbers.append(number)
+    return numbers
 
 
 def program_env(root, data, media):
