@@ -60,6 +60,10 @@ bool IsOwnUserFileName(std::string_view name, OwnUserFile kind) {
         return name == "Normal.QLA" || name == "Normal.TC";
     case OwnUserFile::SearchTemp:
         return name == "SEARCH.TMP";
+    case OwnUserFile::SlideCopy:
+        return name.size() == 12 && name.substr(8) == ".BMP" && IsDecimal(name.substr(0, 8), 8);
+    case OwnUserFile::SlideList:
+        return name == "slides.txt";
     }
     return false;
 }

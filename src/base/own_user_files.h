@@ -14,6 +14,8 @@ enum class OwnUserFile {
     DesktopTree,      // "Generic.N" and "Class.N": a saved window's tree copies (N: 1-4 digits)
     GeneralListFlags, // "Normal.QLA" and "Normal.TC": the general list's flag files
     SearchTemp,       // "SEARCH.TMP": the search results window's own results file
+    SlideCopy,        // "CCCCCCNN.BMP": a slide show's copy of one slide (topic code, number)
+    SlideList,        // "slides.txt": the list of those copies
 };
 
 // Whether name (no folder part) fits the kind's pattern.

@@ -515,6 +515,22 @@ bool CSourceLoader::Load(const std::string& folder, SourceData& data) {
     if (m_errors.empty()) {
         CheckReferences(data);
     }
+    // A drug whose topic has no show would end in the "Insight file not found" message: with the
+    // shows beside the data, every topic named must be one of them.
+    const fs::path media = fs::path(folder) / "media";
+    if (fs::is_directory(media, ec)) {
+        for (const SourceClass& c : data.classes) {
+            if (!c.topic.empty() && !fs::exists(media / (c.topic + ".yaml"), ec)) {
+                m_errors.push_back(c.where + ".topic: no slide show media/" + c.topic + ".yaml");
+            }
+        }
+        for (const auto& g : data.generics) {
+            if (!g.topic.empty() && !fs::exists(media / (g.topic + ".yaml"), ec)) {
+                m_errors.push_back("drugs/" + g.id + ".yaml: topic: no slide show media/" +
+                                   g.topic + ".yaml");
+            }
+        }
+    }
     return m_errors.empty();
 }
 

@@ -95,6 +95,7 @@ void CAppShell::RegisterCommands() {
     RegisterEditMenu();
     RegisterHelpMenu();
     RegisterCheckerCommand(*m_app, *m_frame);
+    RegisterMediaCommands();
 }
 
 // Asks for a file to delete, over the active window.

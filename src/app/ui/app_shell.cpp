@@ -42,6 +42,7 @@ CAppShell::CAppShell(CSettingsStore& store, CUserPrompts& prompts, const SInstal
 CAppShell::~CAppShell() {
     Exit();
     delete m_help.data();
+    delete m_studyNotes.data();
     // Child windows go with the main window, before the application object they reach.
     m_frame.reset();
     m_app.reset();
@@ -156,6 +157,10 @@ void CAppShell::SaveMainWindowPlacement() {
 void CAppShell::CloseHelp() {
     if (m_help) {
         m_help->CloseFile();
+    }
+    // The slide shows' study notes go with the program as well.
+    if (m_studyNotes) {
+        m_studyNotes->CloseFile(QStringLiteral("duvozuv.html"));
     }
 }
 

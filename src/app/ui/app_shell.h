@@ -95,6 +95,10 @@ private:
     void RegisterOptionsMenu();
     void RegisterEditMenu();
     void RegisterHelpMenu();
+    void RegisterMediaCommands();
+    void RunSlideShowCommand();
+    // The study notes of the slide shows (a help file by its full path) at a context.
+    void ShowStudyNotes(const QString& file, int context);
     void RestoreDesktopCommand();
     void DeleteMyDrugs();
     void DeleteSearchResults();
@@ -124,6 +128,10 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<CHelpWindow> m_help;
     QPointer<CHelpWindow> m_dictionary;
+    QPointer<CHelpWindow> m_studyNotes;
+    QString m_studyNotesFolder;
+    // The picture the Drug Picture command shows, found when its state was last computed.
+    QString m_picturePath;
     QString m_dictionaryFolder;
     CStartupSequence m_sequence;
     bool m_fixedSize = false;

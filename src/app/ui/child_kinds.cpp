@@ -8,6 +8,7 @@
 #include "checker/ui/checker_window_kinds.h"
 #include "druginfo/ui/info_window_kinds.h"
 #include "lists/ui/list_window_kinds.h"
+#include "media/ui/media_window_kinds.h"
 #include "print/ui/print_commands.h"
 #include "search/ui/search_window_kinds.h"
 
@@ -18,6 +19,7 @@ void InstallChildKinds(CQlaApp& app) {
     RegisterInfoWindowKinds(app, app, InfoPrintingFor(app));
     RegisterSearchWindowKinds(app, app, SearchHooksOf(app));
     RegisterCheckerWindowKinds(app, app);
+    RegisterMediaWindowKinds(app, app);
 }
 
 SSearchHooks SearchHooksOf(CQlaApp& app) {

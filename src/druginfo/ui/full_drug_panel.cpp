@@ -289,9 +289,10 @@ bool CFullDrugPanel::IsCommandEnabled(int id) const {
     case kPrintPreview:
         return static_cast<bool>(m_services.print) &&
                const_cast<CFormatFullDrugView*>(text)->DrugControl().HasText();
-    case kDrugPicture:
         return false;
     case kAddTo:
+    case kDrugPicture:
+        // The main frame shows the picture; it decides whether this drug has one.
         return static_cast<bool>(m_services.frameCommand) && m_request.drug != 0;
     case kNote:
     case kBookmark:
@@ -339,7 +340,8 @@ bool CFullDrugPanel::RunCommand(int id) {
         Q_EMIT closeRequested();
         return true;
     case kAddTo:
-        m_services.frameCommand(kAddTo);
+    case kDrugPicture:
+        m_services.frameCommand(id);
         return true;
     case kPrint:
     case kCustomPrint:

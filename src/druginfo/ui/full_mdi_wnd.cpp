@@ -34,10 +34,9 @@ CFullMDIWnd::CFullMDIWnd(SDrugInfoServices& services, const DrugItem* item, QWid
     connect(m_panel, &CFullDrugPanel::closeRequested, this, [this] { CloseFrame(); });
     connect(m_panel, &CFullDrugPanel::commandStatesChanged, this,
             &CCommonFrame::CommandStatesChanged);
-    for (int id :
-         {CFullDrugPanel::kCopy, CFullDrugPanel::kHighlighter, CFullDrugPanel::kNote,
-          CFullDrugPanel::kBookmark, CFullDrugPanel::kPrint, CFullDrugPanel::kCustomPrint,
-          CFullDrugPanel::kPrintPreview, CFullDrugPanel::kDrugPicture, CFullDrugPanel::kClose}) {
+    for (int id : {CFullDrugPanel::kCopy, CFullDrugPanel::kHighlighter, CFullDrugPanel::kNote,
+                   CFullDrugPanel::kBookmark, CFullDrugPanel::kPrint, CFullDrugPanel::kCustomPrint,
+                   CFullDrugPanel::kPrintPreview, CFullDrugPanel::kClose}) {
         SetCommandHandler(
             id, [this, id] { m_panel->RunCommand(id); },
             [this, id] { return m_panel->IsCommandEnabled(id); });
