@@ -7,7 +7,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitMediaQrc() {
+    Q_INIT_RESOURCE(media);
+}
+
 namespace qla {
+
+void InitMediaResources() {
+    static const bool done = (InitMediaQrc(), true);
+    (void)done;
+}
 
 namespace {
 
@@ -48,6 +58,7 @@ const char* ControlLabel(int control, bool resume) {
 }
 
 QPixmap ControlImage(int control, ControlState state, int size, qreal pixelRatio, bool resume) {
+    InitMediaResources();
     QPixmap pixmap(QSize(size, size) * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);

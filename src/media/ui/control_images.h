@@ -12,6 +12,9 @@ enum class ControlState { Normal, Pressed, Disabled };
 QPixmap ControlImage(int control, ControlState state, int size, qreal pixelRatio,
                      bool resume = false);
 
+// Makes the slide-show artwork (":/media/...") available; safe to call more than once.
+void InitMediaResources();
+
 // The label under each control.
 const char* ControlLabel(int control, bool resume = false);
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
@@ -75,7 +76,12 @@ bool CMCIAVI::Open(QWidget* parentWindow, const QString& fileName) {
                 });
         connect(m_player, &QMediaPlayer::errorOccurred, &wait, &QEventLoop::quit);
         timeout.start(kOpenWaitMs);
+        QPointer<QMediaPlayer> player = m_player;
         wait.exec(QEventLoop::ExcludeUserInputEvents);
+        // The window may have closed the device while the movie was loading.
+        if (!player || player != m_player) {
+            return false;
+        }
     }
     if (m_player->error() != QMediaPlayer::NoError ||
         m_player->mediaStatus() == QMediaPlayer::InvalidMedia ||

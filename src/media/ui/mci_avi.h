@@ -38,6 +38,8 @@ public:
 
     // Without sound the movie plays silently (and needs no sound device).
     void SetSound(bool on) { m_sound = on; }
+    // Whether the open movie has a sound output.
+    bool HasSound() const { return m_audio != nullptr; }
     // Where Open(path) of the slide show puts the picture.
     void SetPlace(QWidget* window, const QRect& rect) {
         m_placeWindow = window;

@@ -2,6 +2,7 @@
 
 #include "base/ui/qt_text.h"
 #include "media/insight_topics.h"
+#include "media/ui/control_images.h"
 #include "media/ui/media_window_kinds.h"
 
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ int g_listOffset = 0;
 CRadazadaList::CRadazadaList(CAppServices* services, QWidget* parent)
     : CCommonFrame(services, kFrameSlideShowList, parent) {
     setObjectName(QStringLiteral("topicList"));
+    InitMediaResources();
     setWindowIcon(QIcon(QStringLiteral(":/media/topic_list.svg")));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("topicTitles"));

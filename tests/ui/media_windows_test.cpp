@@ -1,0 +1,307 @@
+// Drug pictures and the topic list in the program over the sample data: Drug Picture from the
+// drug list, the drug information and the search results windows opens the picture sized to
+// it; a picture that cannot be read or has no colours is told; the topic list window lists the
+// shows sorted. Screenshots of a pill picture and of the topic list.
+#include "app/ui/ui_resources.h"
+#include "base/command_table.h"
+#include "base/settings_keys.h"
+#include "base/ui/qt_text.h"
+#include "data/drug_database.h"
+#include "lists/drug_tree.h"
+#include "lists/tree_entry.h"
+#include "lists/ui/splitter_frame.h"
+#include "lists/ui/tree_view.h"
+#include "lists/ui/vlist_wnd.h"
+#include "media/ui/media_window_kinds.h"
+#include "media/ui/picture_dlg.h"
+#include "media/ui/radazada_list.h"
+#include "search/ui/search_dlg.h"
+#include "search/ui/search_results.h"
+#include "search/ui/search_view.h"
+#include "shell_fixture.h"
+#include "support/core/recording_prompts.h"
+#include "support/screenshot.h"
+#include "support/test_folders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace qla;
+using namespace qla::test;
+namespace te = qla::tree_entry;
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+template <typename T>
+void WhenDialogShows(std::function<void(T&)> action) {
+    QTimer::singleShot(10, [action] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            action(*dialog);
+            return;
+        }
+        WhenDialogShows<T>(action);
+    });
+}
+
+// What Drug Picture showed.
+struct SShown {
+    bool shown = false;
+    QString title;
+    QSize picture;
+    QSize client;
+    QRect button;
+};
+
+// Triggers Drug Picture of the main frame and reads back the dialog it shows.
+SShown RunDrugPicture(SShellRun& run, const QString& screenshot = QString()) {
+    SShown seen;
+    WhenDialogShows<CPictureDlg>([&seen, screenshot](CPictureDlg& dialog) {
+        seen.shown = true;
+        seen.title = dialog.windowTitle();
+        seen.picture = dialog.Picture().size();
+        seen.client = dialog.size();
+        seen.button = dialog.CloseButton()->geometry();
+        if (!screenshot.isEmpty()) {
+            SaveScreenshot(&dialog, screenshot);
+        }
+        dialog.CloseButton()->click();
+    });
+    run.Frame()->UpdateCommandStates();
+    QAction* action = run.Frame()->Action(ID_DRUG_PICTURE);
+    if (action && action->isEnabled()) {
+        action->trigger();
+    }
+    Settle();
+    return seen;
+}
+
+// The first row of a list whose drug has a picture, opening headings on the way.
+int RowWithPicture(CAppServices& app, CVListWnd* list) {
+    CDrugTree* tree = list->RowModel();
+    for (int r = 0; r < tree->GetRowCount(); ++r) {
+        const std::uint32_t id = tree->GetEntry(tree->GetEntryAtRow(r));
+        if (te::IsDrug(id) && !DrugPicturePath(app, id).isEmpty()) {
+            return r;
+        }
+        if (tree->RowHasChildren(r) && !tree->IsRowOpen(r)) {
+            list->ToggleRow(r, true);
+        }
+    }
+    return -1;
+}
+
+template <typename T>
+T* ChildOfKind(SShellRun& run, int kind) {
+    for (CCommonFrame* frame : run.App().ChildFrames()) {
+        if (frame->Kind() == kind) {
+            return static_cast<T*>(frame);
+        }
+    }
+    return nullptr;
+}
+
+// The picture fills the dialog with 10 pixels around it, the Close button below it.
+void CheckSizedToPicture(const SShown& seen) {
+    QVERIFY(seen.shown);
+    QVERIFY(!seen.picture.isEmpty());
+    QVERIFY(seen.client.width() >= seen.picture.width() + 20);
+    QCOMPARE(seen.client.height(), seen.picture.height() + 30 + seen.button.height());
+    QCOMPARE(seen.button.top(), seen.picture.height() + 20);
+}
+
+} // namespace
+
+class MediaWindowsTest : public QObject {
+    Q_OBJECT
+private:
+    CTestFolders m_folders;
+    QTemporaryDir m_work;
+    int m_runs = 0;
+
+    QString UserFolder() { return m_work.filePath(QStringLiteral("user")); }
+
+    std::unique_ptr<SShellRun> Started() {
+        auto run = MakeShell(m_work.filePath(QStringLiteral("run%1.ini").arg(++m_runs)),
+                             StagedLayout(UserFolder()));
+        run->store->WriteProfileInt(settings::kOptions, settings::kSearchPrompt, 0);
+        run->store->WriteProfileInt(settings::kOptions, "welcome", 0);
+        run->store->WriteProfileInt(settings::kOptions, "splash", 0);
+        if (!run->shell->Start({})) {
+            return nullptr;
+        }
+        run->Frame()->show();
+        Settle();
+        return run;
+    }
+
+    static void Quit(std::unique_ptr<SShellRun>& run) {
+        run->Frame()->close();
+        Settle();
+        run->shell->Exit();
+        run.reset();
+        Settle();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_folders.IsValid());
+        m_folders.Apply();
+        QVERIFY(m_work.isValid());
+        QVERIFY(QDir().mkpath(UserFolder()));
+        InitUiResources();
+    }
+
+    void drugPictureFromEachWindowIsSizedToThePicture() {
+        auto run = Started();
+        QVERIFY(run);
+        // The drug list window: the command follows the selected row.
+        auto* general = ChildOfKind<CSplitterFrame>(*run, kFrameDrugList);
+        QVERIFY(general);
+        CVListWnd* list = general->TreeView()->ListControl();
+        const int row = RowWithPicture(run->App(), list);
+        QVERIFY(row >= 0);
+        list->SetSelection(row);
+        run->App().MdiArea()->setActiveSubWindow(general);
+        Settle();
+        const std::uint32_t drug = general->GetCurrentDrug();
+        const SShown fromList = RunDrugPicture(*run, QStringLiteral("drug_picture"));
+        CheckSizedToPicture(fromList);
+        QCOMPARE(fromList.title, TextToQString(run->App().Database()->GetEntryText(drug)));
+        // A heading has no picture.
+        list->SetSelection(0);
+        Settle();
+        if (!te::IsDrug(general->GetCurrentDrug())) {
+            run->Frame()->UpdateCommandStates();
+            QVERIFY(!run->Frame()->Action(ID_DRUG_PICTURE)->isEnabled());
+        }
+
+        // The drug information window of that drug.
+        run->App().PostOpenDrugInformation(DrugItem{drug, "", "", ""});
+        Settle();
+        QCOMPARE(run->Frame()->ActiveChild()->Kind(), int(kFrameDrugInfo));
+        const SShown fromInfo = RunDrugPicture(*run);
+        CheckSizedToPicture(fromInfo);
+        QCOMPARE(fromInfo.picture, fromList.picture);
+
+        // The search results window: its selected row.
+        WhenDialogShows<CSearchDlg>([](CSearchDlg& dialog) {
+            dialog.SetBasic(true);
+            dialog.TextBox(0)->setEditText(QStringLiteral("tablet"));
+            dialog.StartButton()->click();
+        });
+        run->Frame()->Action(ID_SEARCH)->trigger();
+        auto* results = ChildOfKind<CSearchResults>(*run, kFrameSearchResults);
+        QVERIFY(results);
+        QVERIFY(QTest::qWaitFor([results] { return !results->IsEvaluating(); }, 20000));
+        Settle();
+        CVListWnd* found = results->View()->List();
+        const int hit = RowWithPicture(run->App(), found);
+        QVERIFY(hit >= 0);
+        found->SetSelection(hit);
+        run->App().MdiArea()->setActiveSubWindow(results);
+        Settle();
+        CheckSizedToPicture(RunDrugPicture(*run));
+        QCOMPARE(run->prompts.Count(), 0u);
+        Quit(run);
+    }
+
+    void unreadablePictureIsToldAndNotShown() {
+        CRecordingPrompts prompts;
+        {
+            CPictureDlg dialog(&prompts);
+            dialog.SetPath(m_work.filePath(QStringLiteral("none.bmp")));
+            QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        }
+        QCOMPARE(prompts.Count(), 1u);
+        QCOMPARE(QString::fromStdString(prompts.Calls()[0].text),
+                 QStringLiteral("Pill image file %1 not found.\nMake sure your QLA CD is in your "
+                                "CD drive.")
+                     .arg(m_work.filePath(QStringLiteral("none.bmp"))));
+        // A true-colour picture has no colour table: the palette message comes first.
+        const QString path = m_work.filePath(QStringLiteral("true.bmp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bmp("BM");
+        auto put32 = [&bmp](quint32 v) {
+            for (int i = 0; i < 4; ++i) {
+                bmp.append(char(v >> (8 * i)));
+            }
+        };
+        put32(58);
+        put32(0);
+        put32(54);
+        put32(40);
+        put32(1);
+        put32(1);
+        bmp.append("\x01\x00\x18\x00", 4);
+        for (int i = 0; i < 6; ++i) {
+            put32(0);
+        }
+        put32(0x00FF00FF);
+        file.write(bmp);
+        file.close();
+        prompts.Clear();
+        CPictureDlg dialog(&prompts);
+        dialog.SetPath(path);
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(prompts.Count(), 2u);
+        QCOMPARE(QString::fromStdString(prompts.Calls()[0].text),
+                 QStringLiteral("Unable to create palette for %1.").arg(path));
+        QVERIFY(QString::fromStdString(prompts.Calls()[1].text).startsWith("Pill image file"));
+    }
+
+    void topicListListsTheShowsSorted() {
+        auto run = Started();
+        QVERIFY(run);
+        // With a drug list active whose selection is no drug, the command opens the list.
+        auto* general = ChildOfKind<CSplitterFrame>(*run, kFrameDrugList);
+        QVERIFY(general);
+        general->TreeView()->ListControl()->SetSelection(-1);
+        OpenTopicList(run->App());
+        Settle();
+        auto* list = ChildOfKind<CRadazadaList>(*run, kFrameSlideShowList);
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("Zizuder Uzureraz List"));
+        QStringList titles;
+        for (int i = 0; i < list->List()->count(); ++i) {
+            titles << list->List()->item(i)->text();
+        }
+        QCOMPARE(
+            titles,
+            QStringList({"Antihistamines", "Blood Thinners", "Cholesterol Medicines", "Diuretics",
+                         "Insulins", "Nonsteroidal Anti-inflammatory Drugs", "Thyroid Medicines"}));
+        QCOMPARE(list->List()->currentRow(), 0);
+        QCOMPARE(list->List()->item(4)->data(Qt::UserRole).toUInt(), 682008u);
+        QCOMPARE(list->size(), CRadazadaList::SizeFor(list->screen()->geometry().width()));
+        SaveScreenshot(run->Frame(), QStringLiteral("slide_show_topic_list"));
+        // A second request activates the same window.
+        OpenTopicList(run->App());
+        Settle();
+        int lists = 0;
+        for (CCommonFrame* frame : run->App().ChildFrames()) {
+            lists += frame->Kind() == kFrameSlideShowList ? 1 : 0;
+        }
+        QCOMPARE(lists, 1);
+        Quit(run);
+    }
+};
+
+QTEST_MAIN(MediaWindowsTest)
+#include "media_windows_test.moc"
