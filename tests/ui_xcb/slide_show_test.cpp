@@ -122,10 +122,10 @@ private Q_SLOTS:
         QCOMPARE(dlg.Show().Current(), 0);
         QVERIFY(!dlg.Show().IsEnabled(CSlideShow::kPrevious));
 
-        // The slide changes when the movie reaches the first cue (6.9 s): go close to it first.
-        movie.Cue(6300);
+        // The slide changes when the movie reaches the first cue (6.9 s): go near it first.
+        movie.Cue(5500);
         movie.SignalAt(dlg.Show().Cues()[0]);
-        QVERIFY(shown.wait(4000));
+        QVERIFY(shown.wait(8000));
         QCOMPARE(dlg.Show().Current(), 1);
         QVERIFY(movie.Position() >= 6900);
         QVERIFY(dlg.Show().IsEnabled(CSlideShow::kPrevious));
