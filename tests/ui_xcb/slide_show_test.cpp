@@ -125,7 +125,8 @@ private Q_SLOTS:
         // The slide changes when the movie reaches the first cue (6.9 s): go near it first.
         movie.Cue(5500);
         movie.SignalAt(dlg.Show().Cues()[0]);
-        QVERIFY(shown.wait(8000));
+        QVERIFY2(shown.wait(8000), QByteArray::number(movie.Position()) +
+                                       (movie.IsPlaying() ? " playing" : " not playing"));
         QCOMPARE(dlg.Show().Current(), 1);
         QVERIFY(movie.Position() >= 6900);
         QVERIFY(dlg.Show().IsEnabled(CSlideShow::kPrevious));
