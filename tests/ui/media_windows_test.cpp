@@ -12,6 +12,9 @@
 #include "lists/ui/splitter_frame.h"
 #include "lists/ui/tree_view.h"
 #include "lists/ui/vlist_wnd.h"
+#include "media/slide_show.h"
+#include "media/ui/control_images.h"
+#include "media/ui/intro_dlg.h"
 #include "media/ui/media_window_kinds.h"
 #include "media/ui/picture_dlg.h"
 #include "media/ui/radazada_list.h"
@@ -29,7 +32,10 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +53,12 @@ void Settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+}
+
+// "name" at 1x, "name_2x" when the program runs at twice the pixel ratio.
+QString Shot(QWidget* widget, const QString& name) {
+    QApplication::processEvents();
+    return SaveScreenshot(widget, widget->devicePixelRatioF() > 1.5 ? name + "_2x" : name);
 }
 
 template <typename T>
@@ -79,7 +91,7 @@ SShown RunDrugPicture(SShellRun& run, const QString& screenshot = QString()) {
         seen.client = dialog.size();
         seen.button = dialog.CloseButton()->geometry();
         if (!screenshot.isEmpty()) {
-            SaveScreenshot(&dialog, screenshot);
+            Shot(&dialog, screenshot);
         }
         dialog.CloseButton()->click();
     });
@@ -290,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(list->List()->currentRow(), 0);
         QCOMPARE(list->List()->item(4)->data(Qt::UserRole).toUInt(), 682008u);
         QCOMPARE(list->size(), CRadazadaList::SizeFor(list->screen()->geometry().width()));
-        SaveScreenshot(run->Frame(), QStringLiteral("slide_show_topic_list"));
+        Shot(run->Frame(), QStringLiteral("slide_show_topic_list"));
         // A second request activates the same window.
         OpenTopicList(run->App());
         Settle();
@@ -300,6 +312,95 @@ private Q_SLOTS:
         }
         QCOMPARE(lists, 1);
         Quit(run);
+    }
+
+    void slideShowCommandFollowsTheDrugsTopic() {
+        auto run = Started();
+        QVERIFY(run);
+        CDrugDatabase* db = run->App().Database();
+        QVERIFY(db);
+        std::uint16_t withTopic = 0;
+        std::uint16_t without = 0;
+        for (std::uint16_t d = 1; d < 400 && (!withTopic || !without); ++d) {
+            const std::string code = db->GetInsightCode(d);
+            if (code == "682008" && !withTopic) {
+                withTopic = d;
+            } else if (code == "000000" && !without) {
+                without = d;
+            }
+        }
+        QVERIFY(withTopic && without);
+        // A drug without a topic: the command does nothing.
+        run->App().PostOpenDrugInformation(DrugItem{without, "", "", ""});
+        Settle();
+        QCOMPARE(run->Frame()->ActiveChild()->Kind(), int(kFrameDrugInfo));
+        run->Frame()->Action(ID_SLIDE_SHOWS)->trigger();
+        Settle();
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!ChildOfKind<CRadazadaList>(*run, kFrameSlideShowList));
+        // A drug of a show: its introduction; the exit sign ends it with no show.
+        run->App().PostOpenDrugInformation(DrugItem{withTopic, "", "", ""});
+        Settle();
+        QString title;
+        WhenDialogShows<CIntroDlg>([&title](CIntroDlg& intro) {
+            title = intro.windowTitle();
+            QVERIFY(intro.IntroText().startsWith("Insulin is a hormone"));
+            Shot(&intro, QStringLiteral("slide_show_introduction_offscreen"));
+            const QPoint exit = intro.AreaShape(CIntroDlg::kExit).boundingRect().center();
+            QTest::mouseClick(&intro, Qt::LeftButton, {}, exit);
+        });
+        run->Frame()->Action(ID_SLIDE_SHOWS)->trigger();
+        Settle();
+        QCOMPARE(title, QStringLiteral("Radazada Introduction - Insulins"));
+        QVERIFY(!QApplication::activeModalWidget());
+        // The study notes open at the topic's section.
+        QVERIFY(MediaServices().studyNotes);
+        MediaServices().studyNotes(QStringLiteral(QLA_BUILD_MEDIA_DIR "/TXT/duvozuv.uve"), 682008);
+        Settle();
+        QPointer<QWidget> notes;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() &&
+                w->windowTitle() == QStringLiteral("Zizuder Uzureraz Study Notes")) {
+                notes = w;
+            }
+        }
+        QVERIFY(notes);
+        QCOMPARE(run->prompts.Count(), 0u);
+        Quit(run);
+        // Shutdown closes them.
+        QVERIFY(!notes || !notes->isVisible());
+    }
+
+    void controlImagesAreDrawnAtThePixelRatio() {
+        // Every control in its three states, at 1x and 2x, on one sheet to look at.
+        const int size = 48;
+        QImage sheet(QSize(6 * (size + 8) + 8, 2 * 3 * (size + 8) + 8) * 2, QImage::Format_ARGB32);
+        sheet.setDevicePixelRatio(2);
+        sheet.fill(QColor(0x33, 0x33, 0x33));
+        QPainter p(&sheet);
+        for (int ratio = 1; ratio <= 2; ++ratio) {
+            for (int s = 0; s < 3; ++s) {
+                for (int c = 0; c < CSlideShow::kControlCount; ++c) {
+                    const QPixmap image =
+                        ControlImage(c, static_cast<ControlState>(s), size, ratio, s == 1);
+                    QCOMPARE(image.size(), QSize(size, size) * ratio);
+                    QCOMPARE(image.devicePixelRatio(), qreal(ratio));
+                    // The symbol is there: the face alone is one colour along a row.
+                    const QImage pixels = image.toImage();
+                    QSet<QRgb> row;
+                    for (int x = pixels.width() / 5; x < pixels.width() * 4 / 5; ++x) {
+                        row.insert(pixels.pixel(x, pixels.height() / 2));
+                    }
+                    QVERIFY2(row.size() > 2, ControlLabel(c));
+                    p.drawPixmap(8 + c * (size + 8), 8 + ((ratio - 1) * 3 + s) * (size + 8), image);
+                }
+            }
+        }
+        p.end();
+        const QString dir = qEnvironmentVariable("QLA_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            sheet.save(QDir(dir).filePath(QStringLiteral("slide_window_controls.png")));
+        }
     }
 };
 
