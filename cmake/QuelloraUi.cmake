@@ -21,8 +21,23 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/src/app/ui/main.cpp)
     install(TARGETS quellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The desktop entry and the program's icon, for menus and file managers.
-install(FILES ${PROJECT_SOURCE_DIR}/res/quellora.desktop
+# Desktop integration: the desktop entry with its file types and actions, the program's icon,
+# the file types of My Drugs lists and saved search results with their icons, and the AppStream
+# description software centres show.
+set(QLA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/res/desktop)
+install(FILES ${QLA_DESKTOP_DIR}/com.veltrane.quellora.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QLA_DESKTOP_DIR}/com.veltrane.quellora.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${QLA_DESKTOP_DIR}/quellora-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME com.veltrane.quellora.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/res/quellora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(type mydrugs search-results)
+    install(FILES ${QLA_DESKTOP_DIR}/application-x-quellora-${type}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+    foreach(size 16 24 32 48 64 128 256)
+        install(FILES ${QLA_DESKTOP_DIR}/png/${size}/application-x-quellora-${type}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes)
+    endforeach()
+endforeach()
