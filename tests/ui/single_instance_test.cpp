@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -29,11 +30,12 @@ QByteArray ReadAll(const QString& file) {
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QProcess> Start(const test::CTestFolders& folders) {
+    std::unique_ptr<QProcess> Start(const test::CTestFolders& folders,
+                                    const QStringList& args = {}) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(folders.ProcessEnvironment());
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(kProgram, {});
+        process->start(kProgram, args);
         process->waitForStarted(10000);
         return process;
     }
@@ -108,6 +110,33 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         // It never got as far as the settings.
         QVERIFY(!QFileInfo::exists(folders.SettingsFile()));
+    }
+
+    // A later copy started for a file (double-clicked) or a desktop action hands both over.
+    void secondCopyHandsOverItsFilesAndCommand() {
+        test::CTestFolders folders;
+        CSingleInstance running(folders.Runtime());
+        QCOMPARE(running.Claim(), CSingleInstance::Outcome::First);
+        QSignalSpy files(&running, &CSingleInstance::filesRequested);
+        QSignalSpy commands(&running, &CSingleInstance::commandRequested);
+        QTemporaryDir dir;
+        const QString odd = dir.filePath(QStringLiteral("Meine Liste\t%20 ż.QLA"));
+        const QString plain = dir.filePath(QStringLiteral("B.SRL"));
+
+        auto second =
+            Start(folders, {odd, plain, QStringLiteral("--command"), QStringLiteral("search")});
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(files.at(0).at(0).toStringList(), (QStringList{odd, plain}));
+        QCOMPARE(commands.count(), 1);
+        QCOMPARE(commands.at(0).at(0).toString(), QStringLiteral("search"));
+
+        // A name the desktop entry does not offer is refused before anything is asked.
+        auto refused = Start(folders, {QStringLiteral("--command"), QStringLiteral("exit")});
+        QTRY_COMPARE_WITH_TIMEOUT(refused->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(refused->exitCode(), 2);
+        QCOMPARE(commands.count(), 1);
     }
 
     void staleLockOfACrashedCopyIsTakenOver() {

@@ -1,6 +1,7 @@
 // quellora: the windowed program. Start-up keeps this order: refuse a second copy before any
 // setting is touched, write what an installer would have written, read the options, then build
 // and place the main window.
+#include "app/desktop_action.h"
 #include "app/install_settings.h"
 #include "app/ui/app_shell.h"
 #include "app/ui/main_frame.h"
@@ -13,6 +14,7 @@
 #include "base/settings_keys.h"
 #include "base/ui/qt_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
@@ -21,6 +23,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -51,13 +54,27 @@ int main(int argc, char** argv) {
         QStringLiteral("Developer option: once started, save the main window as a PNG and exit."),
         QStringLiteral("FILE"));
     parser.addOption(screenshot);
+    QCommandLineOption command(
+        QStringLiteral("command"),
+        QStringLiteral("Run a command once started, or in the running copy: new-my-drugs, "
+                       "checker or search."),
+        QStringLiteral("NAME"));
+    parser.addOption(command);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A My Drugs list or saved search results."));
     parser.process(app);
     qla::CQtUserPrompts::SetUnattended(parser.isSet(screenshot));
 
+    const QString commandName = parser.value(command);
+    const std::optional<int> commandId =
+        commandName.isEmpty() ? std::nullopt : qla::DesktopActionCommand(commandName.toStdString());
+    if (!commandName.isEmpty() && !commandId) {
+        std::fprintf(stderr, "quellora: unknown command %s\n", qPrintable(commandName));
+        return 2;
+    }
+
     qla::CSingleInstance instance;
-    switch (instance.Claim()) {
+    switch (instance.Claim(parser.positionalArguments(), commandName)) {
     case qla::CSingleInstance::Outcome::First:
         break;
     case qla::CSingleInstance::Outcome::OtherCameForward:
@@ -88,6 +105,28 @@ int main(int argc, char** argv) {
     qla::CMainFrame& frame = *shell.Frame();
     QObject::connect(&instance, &qla::CSingleInstance::comeForwardRequested, &frame,
                      &qla::CMainFrame::ComeForward);
+    // What a later copy hands over: its files open here, its command runs here.
+    QObject::connect(&instance, &qla::CSingleInstance::filesRequested, &frame,
+                     [&shell](const QStringList& files) {
+                         for (const QString& file : files) {
+                             shell.App().OpenDocumentFile(file);
+                         }
+                     });
+    auto runCommand = [&frame](int id) {
+        if (QAction* action = frame.Action(id); action && action->isEnabled()) {
+            action->trigger();
+        }
+    };
+    QObject::connect(&instance, &qla::CSingleInstance::commandRequested, &frame,
+                     [runCommand](const QString& name) {
+                         if (std::optional<int> id =
+                                 qla::DesktopActionCommand(name.toStdString())) {
+                             runCommand(*id);
+                         }
+                     });
+    if (commandId) {
+        QTimer::singleShot(0, &frame, [runCommand, id = *commandId] { runCommand(id); });
+    }
     // The help and dictionary windows may still be open; the run ends with the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&frame, &qla::CMainFrame::closed, &app, &QApplication::quit,
