@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
     exit 1
 }
 deb="$(ls "$work"/out/*.deb)"
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || {
+info="$(dpkg-deb -I "$deb")"
+grep -q 'Depends:.*libqt6widgets6' <<<"$info" || {
     echo "FAIL: the package does not depend on the Qt libraries it links"
     exit 1
 }
