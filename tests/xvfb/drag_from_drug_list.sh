@@ -15,7 +15,7 @@ xdotool key Return
 wait_gone "^New 'My Drugs'"
 focus_main
 xdotool key alt+w v
-sleep 0.5
+sleep 1
 main_geometry
 right=$((MAIN_W / 2 + 120))
 # Rows 1 and 2 of the Drug List, dropped into the My Drugs list's empty area.
@@ -33,7 +33,12 @@ if has_window "^Save 'My Drugs'"; then
     xdotool key Return
     sleep 0.5
 fi
-list="$(ls "$user"/*.QLA "$user"/*.qla 2>/dev/null | head -n1 || true)"
+list=
+for _ in $(seq 1 30); do
+    list="$(ls "$user"/*.QLA "$user"/*.qla 2>/dev/null | head -n1 || true)"
+    [[ -n "$list" ]] && break
+    sleep 0.1
+done
 [[ -n "$list" ]] || { echo "FAIL: the list was not saved"; shot drag_failed; exit 1; }
 rows="$("$qla" list show "$list")"
 echo "$rows"
