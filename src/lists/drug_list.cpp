@@ -250,6 +250,7 @@ bool CDrugList::Save(const std::string& path) {
         return false;
     }
     if (m_prompts && !CheckSaveTarget(path, {}, {}, NeededSaveBytes(), *m_prompts)) {
+        m_toldUser = true;
         return false;
     }
     if (!SaveList(path, *m_drugTree, *m_classTree)) {

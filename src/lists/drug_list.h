@@ -92,6 +92,9 @@ public:
 
     const CListFolders& GetFolders() const { return m_folders; }
     CUserPrompts* GetPrompts() const { return m_prompts; }
+    // Whether the list told the user something went wrong (so its window adds no message).
+    bool ToldUser() const { return m_toldUser; }
+    void SetToldUser() { m_toldUser = true; }
     const EntryTextFn& GetEntryText() const { return m_entryText; }
     // Entries of "GBTREE.MED" and "TCTREE.MED" in the program-data folder (file size / 4).
     int GetDrugEntryCount() const { return m_drugEntries; }
@@ -113,6 +116,7 @@ private:
     CListFolders m_folders;
     EntryTextFn m_entryText;
     CUserPrompts* m_prompts;
+    bool m_toldUser = false;
     std::string m_drugTreePath;
     std::string m_classTreePath;
 

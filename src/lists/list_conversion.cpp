@@ -70,6 +70,7 @@ std::uint32_t U32(const unsigned char* p) {
 
 void Tell(CDrugList& list, const std::string& text, PromptIcon icon) {
     if (list.GetPrompts()) {
+        list.SetToldUser();
         list.GetPrompts()->ShowText(text, PromptButtons::Ok, icon);
     }
 }

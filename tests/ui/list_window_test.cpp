@@ -555,14 +555,23 @@ private Q_SLOTS:
     // New My Drugs list: two drugs by Add To and by dragging, save, close, open again.
     void myDrugsListRoundTrip() {
         const QString path = m_user.filePath("Family.QLA");
-        ListFileChooserOverride() = [&](bool) { return m_user.filePath("family.qla"); };
+        int asked = 0;
+        ListFileChooserOverride() = [&](bool) {
+            ++asked;
+            return m_user.filePath("family.qla");
+        };
         CSplitterFrame::Params params;
         params.myDrugs = true;
         params.isNew = true;
         CSplitterFrame* mine = Open(params);
         QVERIFY(mine);
+        QCOMPARE(asked, 1);
         QCOMPARE(mine->FilePath(), m_user.filePath("family.QLA"));
-        QCOMPARE(mine->Title(), QStringLiteral("My Drugs - ") + m_user.filePath("family.QLA"));
+        // The caption names the list; the path is in the caption's tip. The empty list is
+        // written as it is made.
+        QCOMPARE(mine->Title(), QStringLiteral("My Drugs - family.QLA"));
+        QCOMPARE(mine->TitleTip(), QDir::toNativeSeparators(m_user.filePath("family.QLA")));
+        QVERIFY(QFile::exists(m_user.filePath("family.QLA")));
         CTreeView* view = mine->TreeView();
         CVListWnd* target = view->ListControl();
         // The empty list shows its placeholder with the help text and no pad button.
@@ -576,13 +585,11 @@ private Q_SLOTS:
         CSplitterFrame* general = OpenGeneral();
         CVListWnd* source = general->TreeView()->ListControl();
         CDrugTree* names = source->RowModel();
-        // Add To: the dialog lists the saved lists of the user folder; here none yet.
+        // Add To offers the new list at once.
         {
             CAddToDialog dialog("Add Acetova to:", m_user.path());
-            QVERIFY(!dialog.OkButton()->isEnabled());
-            dialog.NewRadio()->click();
+            QVERIFY(dialog.Names().contains("family.QLA"));
             QVERIFY(dialog.OkButton()->isEnabled());
-            QCOMPARE(dialog.Choice(), CAddToDialog::kNew);
         }
         const int first = FindRowByText(names, "Acetova 500");
         source->SetSelection(first);
@@ -613,8 +620,9 @@ private Q_SLOTS:
         target->SetSelection(FindRowByText(target->RowModel(), "Zyrella 10"));
         Shot(mine, "list_my_drugs_by_class");
 
-        // Save (the new list asks for its name again), close, open again.
+        // Save asks no name again; close, open again.
         QVERIFY(mine->Save());
+        QCOMPARE(asked, 1);
         QVERIFY(!mine->Title().endsWith('*'));
         QCOMPARE(mine->QueryClose(), 7);
         QVERIFY(QFile::exists(m_user.filePath("family.QLA")));
@@ -632,7 +640,7 @@ private Q_SLOTS:
 
         // Add To now offers the saved list; choosing it after New switches back to it.
         CAddToDialog dialog("Add to:", m_user.path());
-        QCOMPARE(dialog.Names(), QStringList{"family.QLA"});
+        QVERIFY(dialog.Names().contains("family.QLA"));
         QVERIFY(dialog.OkButton()->isEnabled());
         dialog.NewRadio()->click();
         dialog.ListBox()->setCurrentRow(-1);
@@ -752,6 +760,39 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QString::fromStdString(generic)));
         delete restored;
         delete frame;
+    }
+
+    // A My Drugs list whose file is gone stays out of the desktop; a saved list whose file went
+    // between runs says "Unable to locate" itself, and the opener adds nothing to that.
+    void missingListFileAndTheDesktop() {
+        CAppOptions options(m_store, 0);
+        CQlaApp app(m_store, m_prompts, options);
+        m_app = &app;
+        CSplitterFrame::Params params;
+        params.myDrugs = true;
+        params.isNew = true;
+        params.path = m_user.filePath("Second.QLA");
+        CSplitterFrame* made = Open(params);
+        QVERIFY(made);
+        made->AddDrug(te::Make(te::kNamedDrug, 3));
+        QVERIFY(QFile::remove(m_user.filePath("Second.QLA")));
+        QVERIFY(!made->SaveState(2));
+        QCOMPARE(m_store.GetProfileInt("DOCUMENT2", "personal", -1), -1);
+        QCOMPARE(m_store.GetProfileInt("DESKTOP", "doctype2", -1), -1);
+        delete made;
+
+        m_store.WriteProfileInt("DOCUMENT3", "sort", 1);
+        m_store.WriteProfileInt("DOCUMENT3", "personal", 1);
+        m_store.WriteProfileString("DOCUMENT3", "filter1",
+                                   m_user.filePath("Gone.QLA").toStdString());
+        auto* restored = new CSplitterFrame(Env(), {});
+        QVERIFY(restored->RestoreState(3));
+        const std::size_t before = m_prompts.Calls().size();
+        QVERIFY(!restored->InitialUpdate());
+        QCOMPARE(m_prompts.Calls().size(), before + 1);
+        QVERIFY(m_prompts.Calls().back().text.starts_with("Unable to locate My Drugs - "));
+        QVERIFY(restored->ShowedOwnMessage());
+        delete restored;
     }
 
     // Bookmark from the list: the mark goes to the application's list, the button shows it.

@@ -33,14 +33,15 @@ if has_window "^Save 'My Drugs'"; then
     xdotool key Return
     sleep 0.5
 fi
-list=
+# The list is saved under the name it was given (older versions asked for it again).
+rows=
 for _ in $(seq 1 30); do
     list="$(ls "$user"/*.QLA "$user"/*.qla 2>/dev/null | head -n1 || true)"
-    [[ -n "$list" ]] && break
+    [[ -n "$list" ]] && rows="$("$qla" list show "$list")"
+    grep -q "Acetaminophen 500 mg Caplet" <<<"$rows" && break
     sleep 0.1
 done
 [[ -n "$list" ]] || { echo "FAIL: the list was not saved"; shot drag_failed; exit 1; }
-rows="$("$qla" list show "$list")"
 echo "$rows"
 grep -q "Acetaminophen 325 mg Tablet" <<<"$rows" || { echo "FAIL: the plain drop added nothing"; exit 1; }
 grep -q "Acetaminophen 500 mg Caplet" <<<"$rows" || { echo "FAIL: the drop with Ctrl added nothing"; exit 1; }

@@ -476,10 +476,6 @@ CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(const std::vector<std::uint32_t>&
         return NewListResult::NotNamed;
     }
     m_newMyDrugsSucceeded = true;
-    QString name = frame->DocumentName();
-    if (!name.isEmpty()) {
-        frame->SetTitle(QStringLiteral("My Drugs - ") + name);
-    }
     for (std::uint32_t drug : addDrugs) {
         if (drug != 0 && drug != kNoCurrentDrug) {
             frame->AddDrug(drug);

@@ -4,10 +4,14 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QMdiArea>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
+#include <QToolTip>
 
 namespace qla {
 
@@ -32,6 +36,21 @@ CCommonFrame::~CCommonFrame() {
 void CCommonFrame::SetTitle(const QString& title) {
     m_title = title;
     setWindowTitle(title);
+}
+
+bool CCommonFrame::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !m_titleTip.isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QStyleOptionTitleBar option;
+        option.initFrom(this);
+        const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+        const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        if (help->pos().y() < bar + frame) {
+            QToolTip::showText(help->globalPos(), m_titleTip, this);
+            return true;
+        }
+    }
+    return QMdiSubWindow::event(event);
 }
 
 bool CCommonFrame::LoadFromFile(const QString& path) {

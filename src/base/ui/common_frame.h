@@ -46,6 +46,9 @@ public:
     // nothing to show: CreateChildFrame then creates no window.
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
+    // A tip shown over the caption bar only (a list's full path); empty for none.
+    QString TitleTip() const { return m_titleTip; }
+    void SetTitleTip(const QString& tip) { m_titleTip = tip; }
 
     // The rectangle (left, top, width, height) within the MDI area, and the show state
     // (2 minimised, 3 maximised, 5 normal) the window is created with.
@@ -162,6 +165,7 @@ public:
     static constexpr int kMinimumWidth = 200;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -171,6 +175,7 @@ private:
     CAppServices* m_services = nullptr;
     int m_kind = kFrameNone;
     QString m_title;
+    QString m_titleTip;
     int m_iconId = 0;
     QRect m_rect;
     int m_showState = 5;

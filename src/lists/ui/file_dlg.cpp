@@ -38,6 +38,13 @@ std::optional<ListFileNames> AskListFile(QWidget* parent, const AskListFileReque
             dialog.setWindowTitle(request.isNew ? QObject::tr("New 'My Drugs'")
                                                 : QObject::tr("Save 'My Drugs'"));
             dialog.setDirectory(request.userFolder);
+            if (!request.isNew) {
+                // Saving under another name: "New" would say the wrong thing.
+                dialog.setLabelText(QFileDialog::Accept, QObject::tr("&Save"));
+                if (!request.currentName.isEmpty()) {
+                    dialog.selectFile(request.currentName);
+                }
+            }
             dialog.setFileMode(QFileDialog::AnyFile);
             dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

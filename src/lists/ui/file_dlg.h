@@ -22,6 +22,7 @@ public:
 // What AskListFile needs to check a chosen name.
 struct AskListFileRequest {
     bool isNew = true;               // "New 'My Drugs'", else "Save 'My Drugs'"
+    QString currentName;             // Save As: the list's present file name, offered again
     QString userFolder;              // where the dialog starts
     std::uint64_t saveAsBytes = 0;   // for Save As: the bytes the list needs
     CUserPrompts* prompts = nullptr; // message 246 and the save checks

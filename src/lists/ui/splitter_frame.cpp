@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
@@ -81,6 +82,11 @@ QString CSplitterFrame::ListName() const {
     return QFileInfo(m_params.path).fileName();
 }
 
+QString CSplitterFrame::CaptionName() const {
+    // The whole path hides the name in a narrow caption: the path is in the caption's tip.
+    return QFileInfo(m_params.path).fileName();
+}
+
 QString CSplitterFrame::DocumentName() const {
     return m_params.myDrugs ? ListName() : QString();
 }
@@ -88,10 +94,11 @@ QString CSplitterFrame::DocumentName() const {
 void CSplitterFrame::UpdateCaption() {
     QString title;
     if (m_params.myDrugs) {
-        title = QStringLiteral("My Drugs - ") + ListName();
+        title = QStringLiteral("My Drugs - ") + CaptionName();
         if (m_view && m_view->IsModified()) {
             title += QLatin1Char('*');
         }
+        SetTitleTip(QDir::toNativeSeparators(m_params.path));
     } else {
         title = m_byName ? QStringLiteral("Drug List - Sort by Name")
                          : QStringLiteral("Drug List - Sort by Class");
@@ -132,6 +139,11 @@ bool CSplitterFrame::RestoreState(int n) {
 }
 
 bool CSplitterFrame::SaveState(int n) {
+    // A list whose file is not there (never saved, or removed meanwhile) cannot come back:
+    // in the desktop it would only greet the next start with a failure.
+    if (m_params.myDrugs && (m_params.isNew || !QFileInfo::exists(m_params.path))) {
+        return false;
+    }
     if (!CCommonFrame::SaveState(n) || !m_env.store || !m_view || !m_view->Loaded()) {
         return false;
     }
@@ -190,9 +202,21 @@ bool CSplitterFrame::InitialUpdate() {
     setup.classTreePath = m_classTreePath;
     m_view = new CTreeView(m_env, std::move(setup), m_byName);
     if (!m_view->Loaded()) {
+        // A list that said why it cannot open ("Unable to locate ...") needs no second message.
+        m_showedMessage = m_view->List().ToldUser();
         delete m_view;
         m_view = nullptr;
         return false;
+    }
+    if (m_params.myDrugs && m_params.isNew) {
+        // The new list is written at once, empty: Add To finds it and Save needs no name.
+        if (!m_view->List().Save(Local(m_params.path))) {
+            m_showedMessage = m_view->List().ToldUser();
+            delete m_view;
+            m_view = nullptr;
+            return false;
+        }
+        m_params.isNew = false;
     }
 
     auto* content = new QWidget;
@@ -598,6 +622,7 @@ bool CSplitterFrame::SaveAs() {
     }
     AskListFileRequest request;
     request.isNew = false;
+    request.currentName = QFileInfo(m_params.path).fileName();
     request.userFolder = FromLocal(m_env.folders.userData);
     request.prompts = nullptr; // the list's own save runs the checks on the chosen path
     auto names = AskListFile(this, request);

@@ -79,6 +79,7 @@ private:
     void RegisterEditCommands();
     void ShowContextMenu(const QPoint& globalPos);
     QString ListName() const;
+    QString CaptionName() const;
     bool SaveTo(const std::string& path);
 
     CListEnv m_env;
