@@ -39,9 +39,14 @@ drag_in_main 120 220 "$right" 330
 shot walkthrough_2_dragged
 click_in_main "$right" 500
 xdotool key ctrl+s
-sleep 0.5
+# The save may still be under way: look again for a few seconds.
+rows=
+for _ in $(seq 1 40); do
+    rows="$("$qla" list show "$user/Family.QLA" 2>/dev/null || true)"
+    grep -q "Acetaminophen 325 mg Tablet" <<<"$rows" && grep -q "Acetaminophen 500 mg Caplet" <<<"$rows" && break
+    sleep 0.1
+done
 shot walkthrough_3_saved
-rows="$("$qla" list show "$user/FAMILY.QLA" 2>/dev/null || "$qla" list show "$user/Family.QLA")"
 grep -q "Acetaminophen 325 mg Tablet" <<<"$rows" && grep -q "Acetaminophen 500 mg Caplet" <<<"$rows" ||
     { echo "FAIL: the saved list holds: $rows"; exit 1; }
 
