@@ -526,8 +526,8 @@ bool CSourceLoader::Load(const std::string& folder, SourceData& data) {
         }
         for (const auto& g : data.generics) {
             if (!g.topic.empty() && !fs::exists(media / (g.topic + ".yaml"), ec)) {
-                m_errors.push_back("drugs/" + g.id + ".yaml: topic: no slide show media/" +
-                                   g.topic + ".yaml");
+                m_errors.push_back(fs::path(folder).filename().string() + "/drugs/" + g.id +
+                                   ".yaml: topic: no slide show media/" + g.topic + ".yaml");
             }
         }
     }

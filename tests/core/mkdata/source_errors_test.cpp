@@ -112,5 +112,27 @@ TEST(SourceLoader, AcceptsTheTinySourceAndResolvesSharedTexts) {
     EXPECT_EQ(data.generics[1].sections.at(8), "Keep cool.");
 }
 
+// A drug whose topic has no show would lead to the "Insight file not found" message: with the
+// shows beside the data, a topic without one is refused.
+TEST(SourceLoader, TopicWithoutAShowBesideTheDataIsRefused) {
+    CTempFolder src;
+    WriteTinySource(src.Path());
+    const auto classes = src / "classes.yaml";
+    std::string text = ReadBytes(classes);
+    text.replace(text.find("overview:"), 9, "topic: \"040000\", overview:");
+    WriteText(classes, text);
+    CSourceLoader loader;
+    SourceData data;
+    EXPECT_TRUE(loader.Load(src.Path(), data)); // no shows beside it: nothing to check against
+    std::filesystem::create_directories(src / "media");
+    EXPECT_FALSE(loader.Load(src.Path(), data));
+    ASSERT_FALSE(loader.Errors().empty());
+    EXPECT_EQ(loader.Errors().front(), std::filesystem::path(src.Path()).filename().string() +
+                                           "/classes.yaml: classes[0].topic: no slide show "
+                                           "media/040000.yaml");
+    WriteText(src / "media" / "040000.yaml", "code: \"040000\"\n");
+    EXPECT_TRUE(loader.Load(src.Path(), data));
+}
+
 } // namespace
 } // namespace qla::mkdata::test
