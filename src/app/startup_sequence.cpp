@@ -2,6 +2,7 @@
 
 #include "app/install_settings.h"
 #include "base/settings_keys.h"
+#include "base/string_ids.h"
 
 #include <filesystem>
 #include <system_error>
@@ -28,12 +29,12 @@ bool CStartupSequence::InitInstance(int startShow, const std::vector<std::string
     if (m_options.MultimediaInstalled()) {
         std::error_code ec;
         if (!std::filesystem::exists(m_paths.GetMultimediaPath("AVI/splash.AVI"), ec)) {
-            m_prompts.ShowMessage(kMsgMultimediaMissing, PromptButtons::Ok,
+            m_prompts.ShowMessage(kStrMultimediaMissing, PromptButtons::Ok,
                                   PromptIcon::Information);
         }
     }
     if (!CheckDataVersion(m_store, m_paths)) {
-        m_prompts.ShowMessage(kMsgDataVersion, PromptButtons::Ok, PromptIcon::Stop);
+        m_prompts.ShowMessage(kStrDataVersion, PromptButtons::Ok, PromptIcon::Stop);
         return false;
     }
     if (!m_host.OpenDatabase()) {
@@ -44,7 +45,7 @@ bool CStartupSequence::InitInstance(int startShow, const std::vector<std::string
     m_loadedState = true;
     m_options.ReadStartOptions();
     if (!m_host.CreateMainFrame()) {
-        m_prompts.ShowMessage(kMsgNoMainWindow, PromptButtons::Ok, PromptIcon::Stop);
+        m_prompts.ShowMessage(kStrNoMainWindow, PromptButtons::Ok, PromptIcon::Stop);
         return false;
     }
     m_mainFrameMade = true;

@@ -76,9 +76,6 @@ public:
     bool LoadedState() const { return m_loadedState; }
 
     // The messages start-up shows.
-    static constexpr int kMsgMultimediaMissing = 48;
-    static constexpr int kMsgDataVersion = 150;
-    static constexpr int kMsgNoMainWindow = 152;
 
 private:
     // Close All when the options say the windows must be asked; false when one refused.

@@ -1,5 +1,6 @@
 #include "checker/checker_run.h"
 
+#include "base/string_ids.h"
 #include "base/user_prompts.h"
 
 #include <exception>
@@ -23,9 +24,9 @@ CheckerRunResult RunChecker(CProgressMonitor& progress, CUserPrompts& prompts,
         result.report = std::move(*report);
         return result;
     } catch (const std::bad_alloc&) {
-        message = kMsgCheckerOutOfMemory;
+        message = kStrCheckerOutOfMemory;
     } catch (...) {
-        message = kMsgCheckerFailed;
+        message = kStrCheckerFailed;
     }
     // Shown outside the handler: the box itself may need the memory that ran out.
     result = {};

@@ -14,8 +14,6 @@ class CProgressMonitor;
 class CUserPrompts;
 
 // Messages of a run that could not finish.
-inline constexpr int kMsgCheckerOutOfMemory = 171;
-inline constexpr int kMsgCheckerFailed = 186;
 
 enum class CheckerRunOutcome {
     Report,    // the dialog closes with OK and the report window opens

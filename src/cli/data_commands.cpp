@@ -1,4 +1,5 @@
 // qla commands on the drug database: what the catalogue holds and the lookups on one drug.
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "cli/cli_support.h"
 #include "data/drug_database.h"
@@ -19,7 +20,7 @@ public:
     qla::PromptAnswer ShowMessage(int stringId, qla::PromptButtons buttons,
                                   qla::PromptIcon icon) override {
         auto text = qla::LoadString(stringId);
-        if (!text && stringId == qla::kMsgDataFileMissing) {
+        if (!text && stringId == qla::kStrDataFileMissing) {
             text = qla::kMsgDataFileMissingText;
         }
         return ShowText(text ? *text : std::string_view(), buttons, icon);

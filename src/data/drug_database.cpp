@@ -1,5 +1,6 @@
 #include "data/drug_database.h"
 
+#include "base/string_ids.h"
 #include "base/user_prompts.h"
 #include "data/file_utils.h"
 
@@ -261,7 +262,7 @@ bool CDrugDatabase::Open(const std::string& dataFolder, CUserPrompts* prompts) {
     if (!complete) {
         // One message for the whole catalogue, however many tables are missing.
         if (prompts) {
-            prompts->ShowMessage(kMsgDataFileMissing, PromptButtons::Ok, PromptIcon::Stop);
+            prompts->ShowMessage(kStrDataFileMissing, PromptButtons::Ok, PromptIcon::Stop);
         }
         return false;
     }

@@ -18,7 +18,6 @@ namespace qla {
 class CUserPrompts;
 
 // Message shown when a required table cannot be opened, and its text.
-inline constexpr int kMsgDataFileMissing = 173;
 inline constexpr std::string_view kMsgDataFileMissingText =
     "Couldn't find or load one of the program's data files.";
 // Shown once after an open that succeeded although files the data set lists are missing or

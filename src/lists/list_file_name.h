@@ -7,7 +7,6 @@
 namespace qla {
 
 // Message shown for a chosen list path that is too long.
-inline constexpr int kMsgListPathTooLong = 246;
 inline constexpr std::string_view kMsgListPathTooLongText =
     "Please enter a valid path. The filename exceeds 255 characters.";
 // The longest path the list-file dialog accepts.

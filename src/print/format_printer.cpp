@@ -1,6 +1,7 @@
 #include "print/format_printer.h"
 
 #include "base/progress_monitor.h"
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/user_prompts.h"
 #include "data/file_utils.h"
@@ -84,7 +85,7 @@ void CFormatPrinter::ShowCannotWrite(const std::string& path) {
     if (!m_prompts) {
         return;
     }
-    std::string text = LoadStringOr(kMsgCannotWrite, "Unable to write to \"%1\".");
+    std::string text = LoadStringOr(kStrCannotWrite, "Unable to write to \"%1\".");
     std::size_t at = text.find("%1");
     if (at != std::string::npos) {
         text.replace(at, 2, path);
@@ -98,7 +99,7 @@ bool CFormatPrinter::CheckOutputFile(const PrintSettings& settings, std::uint64_
         return false;
     }
     if (!HasFreeSpace(settings.outputPath, needed)) {
-        ShowMessage(kMsgNoDiskSpace);
+        ShowMessage(kStrPrintNoDiskSpace);
         return false;
     }
     return true;
@@ -664,7 +665,7 @@ void CFormatPrinter::Print(PrintSettings* settings) {
         }
         m_host->SetMenuShown(true);
         if (settings->failed) {
-            ShowMessage(kMsgPrintFailed);
+            ShowMessage(kStrPrintFailed);
         }
         m_drug->SetPrintFontSet(nullptr);
         m_printFonts.reset();

@@ -20,10 +20,6 @@ class CUserPrompts;
 class CUserStore;
 
 // Messages of printing.
-inline constexpr int kMsgNoPrinter = 160;
-inline constexpr int kMsgNoDiskSpace = 166;
-inline constexpr int kMsgCannotWrite = 167;
-inline constexpr int kMsgPrintFailed = 169;
 // The footer text of every printed page.
 inline constexpr int kFooterTextId = 61220;
 // Status lines of the printing dialog.

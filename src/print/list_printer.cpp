@@ -1,6 +1,7 @@
 #include "print/list_printer.h"
 
 #include "base/progress_monitor.h"
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/user_prompts.h"
 #include "data/file_utils.h"
@@ -254,7 +255,7 @@ bool CListPrinter::PrintToFile(const PrintSettings& settings,
                                const std::vector<std::string>& lines) {
     if (!CanWriteFile(settings.outputPath)) {
         if (m_prompts) {
-            std::string text = LoadStringOr(kMsgCannotWrite, "Unable to write to \"%1\".");
+            std::string text = LoadStringOr(kStrCannotWrite, "Unable to write to \"%1\".");
             const std::size_t at = text.find("%1");
             if (at != std::string::npos) {
                 text.replace(at, 2, settings.outputPath);

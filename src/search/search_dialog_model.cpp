@@ -2,6 +2,7 @@
 
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "base/string_ids.h"
 
 #include <algorithm>
 
@@ -58,26 +59,26 @@ int CheckSearchText(std::string_view text) {
         return 0;
     }
     if (text.front() == ' ') {
-        return kMsgSearchLeadingSpace;
+        return kStrSearchLeadingSpace;
     }
     if (text.back() == ' ') {
-        return kMsgSearchTrailingSpace;
+        return kStrSearchTrailingSpace;
     }
     if (text == "*") {
-        return kMsgSearchOnlyWildcard;
+        return kStrSearchOnlyWildcard;
     }
     if (text == "**") {
-        return kMsgSearchJustWildcards;
+        return kStrSearchJustWildcards;
     }
     std::size_t star = text.find('*', 1);
     if (star != std::string_view::npos && star != text.size() - 1) {
-        return kMsgSearchMiddleWildcard;
+        return kStrSearchMiddleWildcard;
     }
     bool leading = text.front() == '*';
     bool trailing = text.back() == '*';
     if ((leading && text.size() > 1 && text[1] == ' ') ||
         (trailing && text.size() > 1 && text[text.size() - 2] == ' ')) {
-        return kMsgSearchSpaceByWildcard;
+        return kStrSearchSpaceByWildcard;
     }
     return 0;
 }
@@ -156,7 +157,7 @@ void CSearchDialogModel::Save(CSettingsStore& settings) {
 
 SearchValidation CSearchDialogModel::Validate() const {
     if (texts[0].empty()) {
-        return {kMsgSearchNoText, kCtlSearchText1};
+        return {kStrSearchNoText, kCtlSearchText1};
     }
     if (int id = CheckSearchText(texts[0])) {
         return {id, kCtlSearchText1};
@@ -172,7 +173,7 @@ SearchValidation CSearchDialogModel::Validate() const {
         }
     }
     if (!basic && (sections & kAllSearchSections) == 0) {
-        return {kMsgSearchNoSections, kCtlSearchSections};
+        return {kStrSearchNoSections, kCtlSearchSections};
     }
     return {};
 }

@@ -13,14 +13,6 @@ namespace qla {
 class CSettingsStore;
 
 // Message numbers of the search dialog's checks.
-inline constexpr int kMsgSearchNoText = 51;          // "Please enter text to search for."
-inline constexpr int kMsgSearchLeadingSpace = 52;    // "Search strings cannot start with spaces."
-inline constexpr int kMsgSearchTrailingSpace = 53;   // "Search strings cannot end with spaces."
-inline constexpr int kMsgSearchMiddleWildcard = 54;  // "... wildcards in the middle."
-inline constexpr int kMsgSearchSpaceByWildcard = 55; // "... spaces directly before or after ..."
-inline constexpr int kMsgSearchOnlyWildcard = 56;    // "Cannot search on only a wildcard."
-inline constexpr int kMsgSearchJustWildcards = 57;   // "You cannot search on just wildcards."
-inline constexpr int kMsgSearchNoSections = 176; // "Please select one or more sections to search."
 
 // Controls of the search dialog that a failed check puts the focus on.
 inline constexpr int kCtlSearchText1 = 167;

@@ -1,5 +1,6 @@
 #include "search/search_results_model.h"
 
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/user_prompts.h"
 #include "data/drug_records.h"
@@ -144,7 +145,7 @@ std::string CSearchResultsModel::GetStatusLine() const {
 }
 
 std::string CSearchResultsModel::GetCloseQuestion() const {
-    return ReplaceFirst(LoadStringOr(kMsgSaveSearchResults), "%s", m_file.title);
+    return ReplaceFirst(LoadStringOr(kStrSaveSearchResults), "%s", m_file.title);
 }
 
 std::string CSearchResultsModel::GetSearchTermsString() const {
@@ -183,7 +184,7 @@ bool CSearchResultsModel::HasResultsExtension(std::string_view path) {
 
 std::string CSearchResultsModel::ExtensionRequiredMessage() {
     std::string text = "Search results must be saved with the file name extension '.";
-    text += LoadStringOr(kMsgSearchResultsExtension, "SRL");
+    text += LoadStringOr(kStrSearchResultsExtension, "SRL");
     text += "'.";
     return text;
 }
@@ -247,7 +248,7 @@ bool CSearchResultsModel::Save(const std::string& path, CUserPrompts& prompts, b
 
     const std::uint64_t needed = SearchResultsFile::kOffList + 4ull * m_file.results.size();
     while (!HasFreeSpace(path, needed)) {
-        if (prompts.ShowMessage(kMsgNoDiskSpace, PromptButtons::RetryCancel,
+        if (prompts.ShowMessage(kStrNoDiskSpace, PromptButtons::RetryCancel,
                                 PromptIcon::Exclamation) != PromptAnswer::Retry) {
             return false;
         }

@@ -14,14 +14,8 @@ namespace qla {
 class CUserPrompts;
 
 // Message numbers and fixed texts of the results window.
-inline constexpr int kMsgSearchResultsFilter = 60;    // "Search Results (*.SRL)|*.SRL||"
-inline constexpr int kMsgSearchResultsExtension = 61; // "SRL"
-inline constexpr int kMsgSaveSearchResults = 1004;    // "Save Search Results - %s?..."
-inline constexpr int kMsgNoDiskSpace = 181;           // "Not enough free disk space to save."
-inline constexpr int kMsgResultsLowMemory = 178;      // "Unable to update Search Results List ..."
 inline constexpr std::string_view kResultsListNoMemoryText =
     "Unable to update Search Results List.\rInsufficient memory or disk space.";
-inline constexpr int kMsgOnlySrlDeleted = 61219;
 inline constexpr std::string_view kSearchTempFileName = "SEARCH.TMP";
 inline constexpr std::string_view kSearchResultsTitlePrefix = "Search Results - ";
 

@@ -2,6 +2,7 @@
 // paper, Cancel while a page prints, the Custom Print sheet's margin buttons and its questions,
 // and Print without any printer installed.
 #include "base/command_table.h"
+#include "base/string_ids.h"
 #include "format/format_line.h"
 #include "format/search_hits.h"
 #include "info_fixture.h"
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(run.LastPageCount(), 2);
         QCOMPARE(settings.failed, 1);
         QVERIFY(!PrintAbortFlag());
-        QCOMPARE(Messages(kMsgPrintFailed), 1);
+        QCOMPARE(Messages(kStrPrintFailed), 1);
         QVERIFY(m_app->Frame().menuBar()->isVisible());
         QVERIFY(m_app->Frame().Action(ID_PRINT)->isEnabled());
     }
@@ -409,8 +410,8 @@ private Q_SLOTS:
         CFullMDIWnd* w = m_app->Open(m_app->Item(1));
         QVERIFY(w->Panel()->IsCommandEnabled(CFullDrugPanel::kPrint));
         QVERIFY(w->Panel()->RunCommand(CFullDrugPanel::kPrint));
-        QCOMPARE(Messages(kMsgNoPrinter), 1);
-        QCOMPARE(Messages(kMsgPrintFailed), 0);
+        QCOMPARE(Messages(kStrNoPrinter), 1);
+        QCOMPARE(Messages(kStrPrintFailed), 0);
 
         const QString pdf = ShotPath(QStringLiteral("print_no_printer.pdf"));
         QFile::remove(pdf);
@@ -424,7 +425,7 @@ private Q_SLOTS:
             sheet.OkButton()->click();
         });
         QVERIFY(w->Panel()->RunCommand(CFullDrugPanel::kCustomPrint));
-        QCOMPARE(Messages(kMsgNoPrinter), 1);
+        QCOMPARE(Messages(kStrNoPrinter), 1);
         QVERIFY(PdfPages(pdf) >= 1);
     }
 };

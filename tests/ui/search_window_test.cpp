@@ -4,6 +4,7 @@
 #include "app/ui/ui_resources.h"
 #include "base/command_table.h"
 #include "base/settings_keys.h"
+#include "base/string_ids.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
 #include "druginfo/ui/full_mdi_wnd.h"
@@ -282,7 +283,7 @@ private Q_SLOTS:
             Fill(dialog, bad);
             dialog.StartButton()->click();
             refused = dialog.isVisible() && run->prompts.Count() == 1 &&
-                      run->prompts.Calls()[0].stringId == kMsgSearchMiddleWildcard;
+                      run->prompts.Calls()[0].stringId == kStrSearchMiddleWildcard;
             SRequest none;
             none.texts[0] = QStringLiteral("zebra");
             none.operators[0] = 3;

@@ -1,7 +1,10 @@
 // Compiles res/strings into the sorted table that LoadString searches. Build-time host tool: it
 // uses nothing but the standard library so a bare C++ toolchain can build the program.
 //
-//   qla-strgen SOURCE OUTPUT
+//   qla-strgen SOURCE OUTPUT [IDS]
+//
+// IDS, when given, receives a header of the named string ids: a line "154 CannotOpenWindow msg ..."
+// gives kStrCannotOpenWindow = 154, so code names the text it shows instead of typing its number.
 //
 // On any fault it names the line, writes nothing and exits 1, so a bad string file fails the build.
 
@@ -20,6 +23,7 @@ namespace {
 
 struct Entry {
     long id = 0;
+    std::string name; // empty for a string no code names
     std::string text;
     int line = 0;
 };
@@ -82,8 +86,17 @@ std::optional<std::string> DecodeMessage(const std::string& quoted, std::string&
     return out;
 }
 
-// One line: ID KIND "TEXT". The text runs from the first quote after the kind to the last quote
-// of the line, so quotes inside it need no escape.
+bool IsName(const std::string& word) {
+    if (word.empty() || word[0] < 'A' || word[0] > 'Z') {
+        return false;
+    }
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// One line: ID [NAME] KIND "TEXT". The text runs from the first quote after the kind to the last
+// quote of the line, so quotes inside it need no escape.
 std::optional<Entry> ParseLine(const std::string& line, int number, std::string& error) {
     std::size_t pos = 0;
     while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9')
@@ -106,8 +119,19 @@ std::optional<Entry> ParseLine(const std::string& line, int number, std::string&
     std::size_t kindEnd = line.find(' ', pos);
     std::string kind =
         line.substr(pos, kindEnd == std::string::npos ? std::string::npos : kindEnd - pos);
+    std::string name;
+    if (kind != "msg" && kind != "markup" && IsName(kind) && kindEnd != std::string::npos) {
+        name = kind;
+        pos = kindEnd;
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        kindEnd = line.find(' ', pos);
+        kind = line.substr(pos, kindEnd == std::string::npos ? std::string::npos : kindEnd - pos);
+    }
     if (kind != "msg" && kind != "markup") {
-        error = "expected the kind msg or markup after the string id, found '" + kind + "'";
+        error = "expected the kind msg or markup (after a name such as CannotOpen, if any) after "
+                "the string id, found '" +
+                kind + "'";
         return std::nullopt;
     }
     pos = kindEnd == std::string::npos ? line.size() : kindEnd;
@@ -131,6 +155,7 @@ std::optional<Entry> ParseLine(const std::string& line, int number, std::string&
     }
     Entry entry;
     entry.id = id;
+    entry.name = name;
     entry.line = number;
     if (kind == "markup") {
         entry.text = quoted;
@@ -161,15 +186,45 @@ std::string CppLiteral(const std::string& text) {
     return out + "\"";
 }
 
+// Writes beside the target and renames, so an interrupted build never leaves half a file. An
+// unchanged file is left alone, so what includes it is not rebuilt.
+bool WriteFile(const std::filesystem::path& output, const std::string& text) {
+    {
+        std::ifstream old(output, std::ios::binary);
+        std::ostringstream current;
+        if (old && (current << old.rdbuf()) && current.str() == text) {
+            return true;
+        }
+    }
+    std::filesystem::path temp = output;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::cerr << output.string() << ": cannot be written\n";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, output, ec);
+    if (ec) {
+        std::cerr << output.string() << ": cannot be written: " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: qla-strgen SOURCE OUTPUT\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: qla-strgen SOURCE OUTPUT [IDS]\n";
         return 2;
     }
     const std::string source = argv[1];
     const std::filesystem::path output = argv[2];
+    const std::filesystem::path ids = argc == 4 ? argv[3] : "";
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         std::cerr << source << ": cannot be read\n";
@@ -177,6 +232,7 @@ int main(int argc, char** argv) {
     }
 
     std::map<long, Entry> entries;
+    std::map<std::string, int> names;
     std::string line;
     int number = 0;
     int faults = 0;
@@ -199,6 +255,14 @@ int main(int argc, char** argv) {
                       << " (first given on line " << it->second.line << ")\n";
             ++faults;
         }
+        if (!entry->name.empty()) {
+            auto [named, fresh] = names.emplace(entry->name, number);
+            if (!fresh) {
+                std::cerr << source << ":" << number << ": error: duplicate string name "
+                          << entry->name << " (first given on line " << named->second << ")\n";
+                ++faults;
+            }
+        }
     }
     if (!faults && entries.empty()) {
         // The table is a C++ array, and an array of no strings would not compile.
@@ -208,6 +272,9 @@ int main(int argc, char** argv) {
     if (faults) {
         std::error_code ignored;
         std::filesystem::remove(output, ignored);
+        if (!ids.empty()) {
+            std::filesystem::remove(ids, ignored);
+        }
         return 1;
     }
 
@@ -216,22 +283,21 @@ int main(int argc, char** argv) {
     for (const auto& [id, entry] : entries)
         table << "{" << id << ", " << CppLiteral(entry.text) << "sv},\n";
 
-    // Write beside the target and rename, so an interrupted build never leaves half a table.
-    std::filesystem::path temp = output;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << table.str();
-        if (!out.flush()) {
-            std::cerr << output.string() << ": cannot be written\n";
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, output, ec);
-    if (ec) {
-        std::cerr << output.string() << ": cannot be written: " << ec.message() << "\n";
+    if (!WriteFile(output, table.str())) {
         return 1;
     }
-    return 0;
+    if (ids.empty()) {
+        return 0;
+    }
+    std::ostringstream header;
+    header << "// Generated by qla-strgen from res/strings. Do not edit.\n"
+              "#pragma once\n\n"
+              "namespace qla {\n\n"
+              "// The string ids that code names, by the names res/strings gives them.\n";
+    for (const auto& [id, entry] : entries) {
+        if (!entry.name.empty())
+            header << "inline constexpr int kStr" << entry.name << " = " << id << ";\n";
+    }
+    header << "\n} // namespace qla\n";
+    return WriteFile(ids, header.str()) ? 0 : 1;
 }

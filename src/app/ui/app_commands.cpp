@@ -9,6 +9,7 @@
 #include "base/command_table.h"
 #include "base/drug_item.h"
 #include "base/settings_keys.h"
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/ui/common_frame.h"
 #include "base/ui/qt_text.h"
@@ -38,15 +39,6 @@ namespace s = settings;
 
 namespace {
 
-constexpr int kMsgMyDrugsFilter = 58;
-constexpr int kMsgMyDrugsExtension = 59;
-constexpr int kMsgSearchFilter = 60;
-constexpr int kMsgSearchExtension = 61;
-constexpr int kMsgCannotOpen = 154;
-constexpr int kMsgAddToNewFailed = 172;
-constexpr int kMsgOnlyQla = 61218;
-constexpr int kMsgOnlySrl = 61219;
-constexpr int kMsgHelpFailed = 61703;
 constexpr int kDictionaryDialog = 439;
 constexpr const char* kProgramHelp = "quellora.html";
 constexpr int kSearchDialog = 134;
@@ -211,14 +203,14 @@ void CAppShell::RegisterFileMenu() {
 }
 
 void CAppShell::DeleteMyDrugs() {
-    QString path = ChooseForDeletion(QStringLiteral("Delete 'My Drugs'"), kMsgMyDrugsFilter,
-                                     "My Drugs (*.QLA)|*.QLA||", kMsgMyDrugsExtension, "QLA",
+    QString path = ChooseForDeletion(QStringLiteral("Delete 'My Drugs'"), kStrMyDrugsFilter,
+                                     "My Drugs (*.QLA)|*.QLA||", kStrMyDrugsExtension, "QLA",
                                      QStringLiteral("*.QLA"));
     if (path.isEmpty()) {
         return;
     }
     if (!path.toUpper().endsWith(QStringLiteral(".QLA"))) {
-        m_prompts.ShowMessage(kMsgOnlyQla, PromptButtons::Ok, PromptIcon::Exclamation);
+        m_prompts.ShowMessage(kStrOnlyQlaDeleted, PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
@@ -236,14 +228,14 @@ void CAppShell::DeleteMyDrugs() {
 }
 
 void CAppShell::DeleteSearchResults() {
-    QString path = ChooseForDeletion(QStringLiteral("Delete Search Result"), kMsgSearchFilter,
-                                     "Search Results (*.SRL)|*.SRL||", kMsgSearchExtension, "SRL",
-                                     QStringLiteral("*.SRL"));
+    QString path = ChooseForDeletion(QStringLiteral("Delete Search Result"),
+                                     kStrSearchResultsFilter, "Search Results (*.SRL)|*.SRL||",
+                                     kStrSearchResultsExtension, "SRL", QStringLiteral("*.SRL"));
     if (path.isEmpty()) {
         return;
     }
     if (!path.toUpper().endsWith(QStringLiteral(".SRL"))) {
-        m_prompts.ShowMessage(kMsgOnlySrl, PromptButtons::Ok, PromptIcon::Exclamation);
+        m_prompts.ShowMessage(kStrOnlySrlDeleted, PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     QString question = QStringLiteral("Are you sure you want to delete\n\"%1\"?").arg(path);
@@ -335,7 +327,7 @@ void CAppShell::RegisterEditMenu() {
                 frame->UpdateCommandStates();
             };
             host.createAndFill = [app](CCommonFrame* window) {
-                return app->CreateAndFill(window, 0, QString(), kMsgCannotOpen) != nullptr;
+                return app->CreateAndFill(window, 0, QString(), kStrCannotOpenWindow) != nullptr;
             };
             host.hooks = SearchHooksOf(*app);
             RunSearchCommand(host);
@@ -350,14 +342,14 @@ void CAppShell::RegisterHelpMenu() {
             if (!Help().ShowContext(QString::fromLatin1(kProgramHelp), HelpContext(id)) &&
                 !QFileInfo::exists(
                     QDir(HelpFolder()).filePath(QString::fromLatin1(kProgramHelp)))) {
-                m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+                m_prompts.ShowMessage(kStrHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
             }
         };
     };
     // Quellora Help opens the help at its contents; the others at their own topics.
     auto contents = [this] {
         if (!Help().ShowContents(QString::fromLatin1(kProgramHelp))) {
-            m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+            m_prompts.ShowMessage(kStrHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
         }
     };
     frame->SetCommandHandler(ID_QUELLORA_HELP, contents);
@@ -429,7 +421,7 @@ void CAppShell::RunAddTo() {
         });
         switch (choice) {
         case CAddToDialog::kNew: {
-            CQlaApp::NewListResult made = m_app->MakeNewMyDrugs(drug, kMsgAddToNewFailed);
+            CQlaApp::NewListResult made = m_app->MakeNewMyDrugs(drug, kStrOutOfResources);
             if (made == CQlaApp::NewListResult::NotNamed) {
                 continue; // the new list got no name: ask again
             }
@@ -463,7 +455,8 @@ void CAppShell::RunMyDrugsChoice() {
         }
         if (choice == CMyDrugsDialog::kNewList) {
             // A list that could not be made has been reported; one left unnamed asks again.
-            if (m_app->MakeNewMyDrugs(0, kMsgCannotOpen) != CQlaApp::NewListResult::NotNamed) {
+            if (m_app->MakeNewMyDrugs(0, kStrCannotOpenWindow) !=
+                CQlaApp::NewListResult::NotNamed) {
                 return;
             }
             continue;
@@ -486,7 +479,7 @@ void CAppShell::RunDictionary() {
     if (auto file = FindDictionaryHelpFile(m_store)) {
         QFileInfo info(SystemToQString(*file));
         if (!OpenDictionary(info.absoluteFilePath())) {
-            m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+            m_prompts.ShowMessage(kStrHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
         }
         return;
     }
@@ -517,7 +510,7 @@ void CAppShell::RunDictionary() {
                                    QStringToSystem(QDir::cleanPath(folder)));
         frame->RebuildToolbar();
         if (!OpenDictionary(target)) {
-            m_prompts.ShowMessage(kMsgHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
+            m_prompts.ShowMessage(kStrHelpFailed, PromptButtons::Ok, PromptIcon::Exclamation);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/ui/startup_screen.h"
 #include "base/command_table.h"
 #include "base/settings_keys.h"
+#include "base/string_ids.h"
 #include "base/ui/common_frame.h"
 #include "base/ui/qt_text.h"
 #include "data/drug_database.h"
@@ -23,11 +24,7 @@ namespace qla {
 
 namespace s = settings;
 
-namespace {
-
-constexpr int kMsgCannotOpen = 154;
-
-} // namespace
+namespace {} // namespace
 
 CAppShell::CAppShell(CSettingsStore& store, CUserPrompts& prompts, const SInstallLayout& layout,
                      settings::ColourRef windowText, QObject* parent)
@@ -255,7 +252,7 @@ bool CAppShell::CanRestore(int kind) {
 }
 
 void CAppShell::ReportFailure() {
-    m_app->ShowStartupError(kMsgCannotOpen, PromptIcon::Stop);
+    m_app->ShowStartupError(kStrCannotOpenWindow, PromptIcon::Stop);
 }
 
 } // namespace qla

@@ -10,6 +10,7 @@
 #include "base/command_table.h"
 #include "base/drug_item.h"
 #include "base/settings_keys.h"
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/ui/qt_text.h"
 
@@ -42,9 +43,6 @@ namespace qla {
 namespace s = settings;
 
 namespace {
-
-constexpr int kMsgCannotOpenWindow = 154;
-constexpr int kMsgCannotOpenList = 155;
 
 QString IconFile(int id) {
     switch (id) {
@@ -664,7 +662,7 @@ void CMainFrame::OpenDrugInformation(const DrugItem& item) {
         request.kind = kFrameDrugInfo;
         request.item = &item;
         CCommonFrame* made = app->MakeChild(request);
-        app->CreateAndFill(made, 0, QString(), kMsgCannotOpenWindow);
+        app->CreateAndFill(made, 0, QString(), kStrCannotOpenWindow);
     }
     QApplication::restoreOverrideCursor();
     UpdateCommandStates();
@@ -710,7 +708,7 @@ void CMainFrame::OpenDrugList() {
     }
     SChildRequest request;
     request.kind = kFrameDrugList;
-    app->CreateAndFill(app->MakeChild(request), 0, QString(), kMsgCannotOpenList);
+    app->CreateAndFill(app->MakeChild(request), 0, QString(), kStrCannotOpenFile);
     QApplication::restoreOverrideCursor();
     UpdateCommandStates();
 }

@@ -9,6 +9,7 @@
 #include "base/data_paths.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/ui/common_frame.h"
 #include "base/ui/qt_text.h"
@@ -37,14 +38,6 @@ namespace qla {
 namespace s = settings;
 
 namespace {
-
-constexpr int kMsgMyDrugsFilter = 58;    // "My Drugs (*.QLA)|*.QLA||"
-constexpr int kMsgMyDrugsExtension = 59; // "QLA"
-constexpr int kMsgSearchFilter = 60;     // "Search Results (*.SRL)|*.SRL||"
-constexpr int kMsgSearchExtension = 61;  // "SRL"
-constexpr int kMsgInvalidList = 49;
-constexpr int kMsgCannotOpen = 154;
-constexpr int kMsgCannotOpenFile = 155;
 
 // "My Drugs (*.QLA)|*.QLA||" as a file dialog filter: "My Drugs (*.QLA)".
 QString DialogFilter(int id, const char* fallback) {
@@ -401,7 +394,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         SFileChoice choice;
         choice.title = QStringLiteral("Open 'My Drugs'");
         choice.folder = UserDataFolder();
-        choice.filter = DialogFilter(kMsgMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||");
+        choice.filter = DialogFilter(kStrMyDrugsFilter, "My Drugs (*.QLA)|*.QLA||");
         path = Choices().ChooseFile(choice, m_mainFrame);
         if (active && m_mainFrame && m_mainFrame->ActiveChild() == active) {
             active->RestoreFocus();
@@ -409,7 +402,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         if (path.isEmpty()) {
             return 0;
         }
-        (void)kMsgMyDrugsExtension;
+        (void)kStrMyDrugsExtension;
     }
     if (CCommonFrame* open = FindWindowForFile(path, kFrameDrugList)) {
         open->ActivateChild();
@@ -419,7 +412,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
         return 1;
     }
     if (!IsOpenableListFile(QStringToSystem(path))) {
-        m_prompts.ShowMessage(kMsgInvalidList, PromptButtons::Ok, PromptIcon::Stop);
+        m_prompts.ShowMessage(kStrInvalidListFile, PromptButtons::Ok, PromptIcon::Stop);
         return 1;
     }
     SChildRequest request;
@@ -428,7 +421,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
     request.path = path;
     QString folder = QFileInfo(path).absolutePath();
     request.outsideUserFolder = !SameFile(folder, UserDataFolder());
-    CCommonFrame* frame = CreateAndFill(MakeChild(request), 0, QString(), kMsgCannotOpenFile);
+    CCommonFrame* frame = CreateAndFill(MakeChild(request), 0, QString(), kStrCannotOpenFile);
     if (frame && addCurrentDrug) {
         frame->AddDrug(drug);
         frame->update();
@@ -437,7 +430,7 @@ int CQlaApp::OpenMyDrugs(const QString& givenPath, bool addCurrentDrug) {
 }
 
 bool CQlaApp::NewMyDrugs(std::uint32_t addDrug) {
-    return MakeNewMyDrugs(addDrug, kMsgCannotOpen) == NewListResult::Made;
+    return MakeNewMyDrugs(addDrug, kStrCannotOpenWindow) == NewListResult::Made;
 }
 
 CQlaApp::NewListResult CQlaApp::MakeNewMyDrugs(std::uint32_t addDrug, int failMessage) {
@@ -490,12 +483,12 @@ int CQlaApp::OpenSearchResults(const QString& givenPath) {
         SFileChoice choice;
         choice.title = QStringLiteral("Open Search Result");
         choice.folder = UserDataFolder();
-        choice.filter = DialogFilter(kMsgSearchFilter, "Search Results (*.SRL)|*.SRL||");
+        choice.filter = DialogFilter(kStrSearchResultsFilter, "Search Results (*.SRL)|*.SRL||");
         path = Choices().ChooseFile(choice, m_mainFrame);
         if (path.isEmpty()) {
             return 0;
         }
-        (void)kMsgSearchExtension;
+        (void)kStrSearchResultsExtension;
     }
     if (CCommonFrame* open = FindWindowForFile(path, kFrameSearchResults)) {
         open->ActivateChild();

@@ -1,5 +1,6 @@
 #include "lists/ui/file_dlg.h"
 
+#include "base/string_ids.h"
 #include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
 #include "lists/list_file.h"
@@ -57,7 +58,7 @@ std::optional<ListFileNames> AskListFile(QWidget* parent, const AskListFileReque
         const std::string path = QStringToSystem(chosen);
         if (path.size() > kMaxListPathLength) {
             if (request.prompts) {
-                request.prompts->ShowMessage(kMsgListPathTooLong, PromptButtons::Ok,
+                request.prompts->ShowMessage(kStrListPathTooLong, PromptButtons::Ok,
                                              PromptIcon::Information);
             }
             continue;

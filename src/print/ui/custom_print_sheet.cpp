@@ -2,6 +2,7 @@
 
 #include "base/ui/qt_text.h"
 
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/user_prompts.h"
 #include "print/custom_print_options.h"
@@ -29,10 +30,6 @@ namespace qla {
 namespace cp = custom_print;
 
 namespace {
-
-constexpr int kMsgCopiesToFile = 165;
-constexpr int kMsgIntegerRange = 61714;
-constexpr int kMsgNumberRange = 61715;
 
 QString Fill(QString text, const QString& one, const QString& two = QString()) {
     text.replace(QStringLiteral("%1"), one);
@@ -207,7 +204,7 @@ bool CCustomPrintSheet::ReadSetupPage() {
     const auto copies = WholeNumber(m_copies->text());
     if (!copies || *copies < cp::kMinCopies || *copies > cp::kMaxCopies) {
         SetActivePage(0);
-        ShowRange(kMsgIntegerRange, QString::number(cp::kMinCopies),
+        ShowRange(kStrIntegerRange, QString::number(cp::kMinCopies),
                   QString::number(cp::kMaxCopies), m_copies);
         return false;
     }
@@ -216,7 +213,7 @@ bool CCustomPrintSheet::ReadSetupPage() {
         const auto v = Number(m_margins[m]->text());
         if (!v || *v < cp::kMinMargin || *v > cp::kMaxMargin) {
             SetActivePage(0);
-            ShowRange(kMsgNumberRange, QStringLiteral("0"), QStringLiteral("3"), m_margins[m]);
+            ShowRange(kStrNumberRange, QStringLiteral("0"), QStringLiteral("3"), m_margins[m]);
             return false;
         }
         values[m] = *v;
@@ -327,7 +324,7 @@ void CCustomPrintSheet::ApplyMode() {
 bool CCustomPrintSheet::AskOutputFile(bool pdf) {
     if (m_settings.copies > 1 && m_env.prompts) {
         const QString text =
-            Fill(TextToQString(LoadStringOr(kMsgCopiesToFile)), QString::number(m_settings.copies));
+            Fill(TextToQString(LoadStringOr(kStrCopiesToFile)), QString::number(m_settings.copies));
         if (m_env.prompts->ShowText(QStringToText(text), PromptButtons::OkCancel,
                                     PromptIcon::Information) != PromptAnswer::Ok) {
             return false;
@@ -372,7 +369,7 @@ bool CCustomPrintSheet::OnOk() {
         }
     } else if (!(m_env.printers && m_env.printers->HasQueue())) {
         if (m_env.prompts) {
-            m_env.prompts->ShowMessage(kMsgNoPrinter, PromptButtons::Ok, PromptIcon::Stop);
+            m_env.prompts->ShowMessage(kStrNoPrinter, PromptButtons::Ok, PromptIcon::Stop);
         }
         m_toldNoPrinter = true;
     }

@@ -2,6 +2,7 @@
 
 #include "base/ui/qt_text.h"
 
+#include "base/string_ids.h"
 #include "base/ui/app_services.h"
 #include "base/user_prompts.h"
 #include "print/format_printer.h"
@@ -121,7 +122,7 @@ bool CPrintRun::Run(PrintSettings& settings, const Body& body, bool toldNoPrinte
             printer = m_env.printers ? m_env.printers->MakeJobPrinter() : nullptr;
             if (!printer) {
                 if (!toldNoPrinter && m_env.prompts) {
-                    m_env.prompts->ShowMessage(kMsgNoPrinter, PromptButtons::Ok, PromptIcon::Stop);
+                    m_env.prompts->ShowMessage(kStrNoPrinter, PromptButtons::Ok, PromptIcon::Stop);
                 }
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "search/ui/search_dlg.h"
 
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/unstorable_notice.h"
@@ -18,12 +19,6 @@
 namespace qla {
 
 namespace {
-
-constexpr int kMsgAdvanced = 62;  // "Use &Advanced Search Options"
-constexpr int kMsgBasic = 63;     // "Use B&asic Search Options"
-constexpr int kMsgTipSelect = 85; // "Check all drug information sections"
-constexpr int kMsgTipClear = 86;  // "Remove checks from all sections"
-constexpr int kMsgTipToggle = 87; // "Narrow results with more search criteria"
 
 QString Text(int id, const char* fallback) {
     return TextToQString(LoadStringOr(id, fallback));
@@ -166,9 +161,9 @@ CSearchDlg::CSearchDlg(CSettingsStore& store, CUserPrompts& prompts, QWidget* pa
     sectionRow->addWidget(m_sections, 1);
     auto* sectionButtons = new QVBoxLayout;
     m_selectAll = new QPushButton(QStringLiteral("Se&lect All"), m_advanced);
-    m_selectAll->setToolTip(Text(kMsgTipSelect, "Check all drug information sections"));
+    m_selectAll->setToolTip(Text(kStrTipSelectAllSections, "Check all drug information sections"));
     m_clearAll = new QPushButton(QStringLiteral("&Clear All"), m_advanced);
-    m_clearAll->setToolTip(Text(kMsgTipClear, "Remove checks from all sections"));
+    m_clearAll->setToolTip(Text(kStrTipClearAllSections, "Remove checks from all sections"));
     sectionButtons->addWidget(m_selectAll);
     sectionButtons->addWidget(m_clearAll);
     sectionButtons->addStretch(1);
@@ -183,7 +178,7 @@ CSearchDlg::CSearchDlg(CSettingsStore& store, CUserPrompts& prompts, QWidget* pa
     m_help = new QPushButton(QStringLiteral("&How Do I?"), this);
     m_toggle = new QPushButton(this);
     m_toggle->setObjectName(QStringLiteral("searchToggle"));
-    m_toggle->setToolTip(Text(kMsgTipToggle, "Narrow results with more search criteria"));
+    m_toggle->setToolTip(Text(kStrTipMoreCriteria, "Narrow results with more search criteria"));
     buttons->addWidget(m_start);
     buttons->addWidget(cancel);
     buttons->addWidget(m_help);
@@ -246,8 +241,8 @@ void CSearchDlg::CopyOut() {
 void CSearchDlg::SetBasic(bool basic) {
     m_model.basic = basic;
     m_advanced->setVisible(!basic);
-    m_toggle->setText(basic ? Text(kMsgAdvanced, "Use &Advanced Search Options")
-                            : Text(kMsgBasic, "Use B&asic Search Options"));
+    m_toggle->setText(basic ? Text(kStrSearchAdvancedOptions, "Use &Advanced Search Options")
+                            : Text(kStrSearchBasicOptions, "Use B&asic Search Options"));
     // The dialog shrinks to the basic part and grows back.
     adjustSize();
 }

@@ -2,6 +2,7 @@
 
 #include "app/install_settings.h"
 #include "base/settings_keys.h"
+#include "base/string_ids.h"
 #include "support/core/memory_settings_store.h"
 #include "support/core/recording_prompts.h"
 #include "support/core/temp_folder.h"
@@ -103,7 +104,7 @@ TEST_F(StartupSequenceTest, DataVersionMismatchStopsBeforeTheDatabaseAndWritesNo
     CStartupSequence startup(m_store, m_prompts, m_options, paths, m_host);
     EXPECT_FALSE(startup.InitInstance(s::kShowNormal, {}));
     ASSERT_EQ(m_prompts.Count(), 1u);
-    EXPECT_EQ(m_prompts.Calls()[0].stringId, CStartupSequence::kMsgDataVersion);
+    EXPECT_EQ(m_prompts.Calls()[0].stringId, kStrDataVersion);
     EXPECT_EQ(m_prompts.Calls()[0].icon, PromptIcon::Stop);
     EXPECT_TRUE(m_host.calls.empty());
 
@@ -165,7 +166,7 @@ TEST_F(StartupSequenceTest, MainFrameFailureShowsItsMessage) {
     CStartupSequence startup(m_store, m_prompts, m_options, paths, m_host);
     EXPECT_FALSE(startup.InitInstance(s::kShowNormal, {}));
     ASSERT_EQ(m_prompts.Count(), 1u);
-    EXPECT_EQ(m_prompts.Calls()[0].stringId, CStartupSequence::kMsgNoMainWindow);
+    EXPECT_EQ(m_prompts.Calls()[0].stringId, kStrNoMainWindow);
 }
 
 TEST_F(StartupSequenceTest, MultimediaWithoutStartupMovieInformsAndGoesOn) {
@@ -174,7 +175,7 @@ TEST_F(StartupSequenceTest, MultimediaWithoutStartupMovieInformsAndGoesOn) {
     CStartupSequence startup(m_store, m_prompts, m_options, paths, m_host);
     EXPECT_TRUE(startup.InitInstance(s::kShowNormal, {}));
     ASSERT_EQ(m_prompts.Count(), 1u);
-    EXPECT_EQ(m_prompts.Calls()[0].stringId, CStartupSequence::kMsgMultimediaMissing);
+    EXPECT_EQ(m_prompts.Calls()[0].stringId, kStrMultimediaMissing);
     EXPECT_EQ(m_prompts.Calls()[0].icon, PromptIcon::Information);
 }
 

@@ -1,4 +1,5 @@
 // The data set's list of its files: a damaged copy of the data is told from a good one.
+#include "base/string_ids.h"
 #include "core/data/fixture_db.h"
 #include "data/data_manifest.h"
 #include "data/drug_database.h"
@@ -137,7 +138,7 @@ TEST(DataManifest, EveryFileOfTheCompiledDataSetEveryDamage) {
             if (IsRequired(entry.name)) {
                 EXPECT_FALSE(opened);
                 ASSERT_EQ(prompts.Count(), 1u);
-                EXPECT_EQ(prompts.Calls()[0].stringId, kMsgDataFileMissing);
+                EXPECT_EQ(prompts.Calls()[0].stringId, kStrDataFileMissing);
                 continue;
             }
             ASSERT_TRUE(opened);

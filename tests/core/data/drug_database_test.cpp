@@ -1,3 +1,4 @@
+#include "base/string_ids.h"
 #include "base/user_prompts.h"
 #include "core/data/fixture_db.h"
 #include "data/data_set.h"
@@ -240,7 +241,7 @@ TEST_P(RequiredTable, MissingShowsMessageOnceAndFails) {
     ASSERT_TRUE(std::filesystem::remove(dir.File(GetParam())));
     EXPECT_FALSE(OpenDb());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].id, kMsgDataFileMissing);
+    EXPECT_EQ(prompts.shown[0].id, kStrDataFileMissing);
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Stop);
 }
 

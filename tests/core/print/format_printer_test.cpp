@@ -1,4 +1,5 @@
 #include "base/progress_monitor.h"
+#include "base/string_ids.h"
 #include "core/data/fixture_db.h"
 #include "core/print/recording_print_surface.h"
 #include "data/file_utils.h"
@@ -348,7 +349,7 @@ TEST_F(FormatPrinterTest, CopiesEachWithTheirNoteDocument) {
         EXPECT_TRUE(found);
         EXPECT_EQ(note.pages[0].texts.front().font, 9) << "the header box comes first";
     }
-    EXPECT_EQ(MessageCount(qla::kMsgPrintFailed), 0);
+    EXPECT_EQ(MessageCount(qla::kStrPrintFailed), 0);
 }
 
 TEST_F(FormatPrinterTest, LongNoteWrapsAtBreaksAndContinuesOnNewPages) {
@@ -446,7 +447,7 @@ TEST_F(FormatPrinterTest, CancelOnPageTwoEndsThePrint) {
     EXPECT_TRUE(small.documents[0].ended);
     ASSERT_EQ(small.documents[0].pages.size(), 2u);
     EXPECT_TRUE(BodyTexts(small.documents[0].pages[1]).empty());
-    EXPECT_EQ(MessageCount(qla::kMsgPrintFailed), 1);
+    EXPECT_EQ(MessageCount(qla::kStrPrintFailed), 1);
     EXPECT_EQ(status.lines.front(), "Page 1");
     EXPECT_EQ(status.lines.at(1), "Page 1, line 1");
     EXPECT_FALSE(printer.IsPrinting());
@@ -485,7 +486,7 @@ TEST_F(FormatPrinterTest, FailuresSetTheFlagAndShowMessage169) {
         if (c.documentStarted) {
             EXPECT_TRUE(s.documents[0].ended);
         }
-        EXPECT_EQ(MessageCount(qla::kMsgPrintFailed), 1);
+        EXPECT_EQ(MessageCount(qla::kStrPrintFailed), 1);
         // The control is back on the screen: margins and a screen layout.
         EXPECT_EQ(control.TopMargin(), 0);
         EXPECT_EQ(control.LineCount(), 111);
@@ -496,7 +497,7 @@ TEST_F(FormatPrinterTest, EmptyControlStartsNoDocument) {
     printer.Print(&settings);
     EXPECT_EQ(settings.failed, 1);
     EXPECT_TRUE(surface.documents.empty());
-    EXPECT_EQ(MessageCount(qla::kMsgPrintFailed), 1);
+    EXPECT_EQ(MessageCount(qla::kStrPrintFailed), 1);
 }
 
 TEST_F(FormatPrinterTest, PrintWhilePrintingDoesNothing) {

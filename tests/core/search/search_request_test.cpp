@@ -1,3 +1,4 @@
+#include "base/string_ids.h"
 #include "search/search_criteria.h"
 #include "search/search_dialog_model.h"
 #include "support/core/memory_settings_store.h"
@@ -25,20 +26,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRuleCase{"InnerSpace", "heart attack", 0},
                     TextRuleCase{"Trailing", "aspirin*", 0}, TextRuleCase{"Leading", "*cillin", 0},
                     TextRuleCase{"BothEnds", "*spir*", 0},
-                    TextRuleCase{"LeadingSpace", " aspirin", kMsgSearchLeadingSpace},
-                    TextRuleCase{"TrailingSpace", "aspirin ", kMsgSearchTrailingSpace},
-                    TextRuleCase{"LoneAsterisk", "*", kMsgSearchOnlyWildcard},
-                    TextRuleCase{"TwoAsterisks", "**", kMsgSearchJustWildcards},
-                    TextRuleCase{"ThreeAsterisks", "***", kMsgSearchMiddleWildcard},
-                    TextRuleCase{"Middle", "asp*rin", kMsgSearchMiddleWildcard},
-                    TextRuleCase{"SpaceAfterLeading", "* cillin", kMsgSearchSpaceByWildcard},
-                    TextRuleCase{"SpaceBeforeTrailing", "heart *", kMsgSearchSpaceByWildcard},
-                    TextRuleCase{"SpaceWinsOverWildcard", " *x", kMsgSearchLeadingSpace}),
+                    TextRuleCase{"LeadingSpace", " aspirin", kStrSearchLeadingSpace},
+                    TextRuleCase{"TrailingSpace", "aspirin ", kStrSearchTrailingSpace},
+                    TextRuleCase{"LoneAsterisk", "*", kStrSearchOnlyWildcard},
+                    TextRuleCase{"TwoAsterisks", "**", kStrSearchJustWildcards},
+                    TextRuleCase{"ThreeAsterisks", "***", kStrSearchMiddleWildcard},
+                    TextRuleCase{"Middle", "asp*rin", kStrSearchMiddleWildcard},
+                    TextRuleCase{"SpaceAfterLeading", "* cillin", kStrSearchSpaceByWildcard},
+                    TextRuleCase{"SpaceBeforeTrailing", "heart *", kStrSearchSpaceByWildcard},
+                    TextRuleCase{"SpaceWinsOverWildcard", " *x", kStrSearchLeadingSpace}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SearchDialogModel, ChecksInOrderAndNamesTheControl) {
     CSearchDialogModel model;
-    EXPECT_EQ(model.Validate().messageId, kMsgSearchNoText);
+    EXPECT_EQ(model.Validate().messageId, kStrSearchNoText);
     EXPECT_EQ(model.Validate().control, kCtlSearchText1);
 
     model.texts = {"aspirin", "asp*rin", "*"};
@@ -47,11 +48,11 @@ TEST(SearchDialogModel, ChecksInOrderAndNamesTheControl) {
     EXPECT_TRUE(model.Validate().Passed());
 
     model.operators = {kOpIndexAnd, kOpIndexAnd};
-    EXPECT_EQ(model.Validate().messageId, kMsgSearchMiddleWildcard);
+    EXPECT_EQ(model.Validate().messageId, kStrSearchMiddleWildcard);
     EXPECT_EQ(model.Validate().control, kCtlSearchText2);
 
     model.texts[1] = "fever";
-    EXPECT_EQ(model.Validate().messageId, kMsgSearchOnlyWildcard);
+    EXPECT_EQ(model.Validate().messageId, kStrSearchOnlyWildcard);
     EXPECT_EQ(model.Validate().control, kCtlSearchText3);
 
     model.texts[1] = "";
@@ -60,7 +61,7 @@ TEST(SearchDialogModel, ChecksInOrderAndNamesTheControl) {
 
     model.texts = {"aspirin", "", ""};
     model.sections = 0;
-    EXPECT_EQ(model.Validate().messageId, kMsgSearchNoSections);
+    EXPECT_EQ(model.Validate().messageId, kStrSearchNoSections);
     EXPECT_EQ(model.Validate().control, kCtlSearchSections);
     model.basic = true; // the basic form searches every section
     EXPECT_TRUE(model.Validate().Passed());

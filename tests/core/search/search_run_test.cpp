@@ -1,5 +1,6 @@
 #include "search/search_run.h"
 
+#include "base/string_ids.h"
 #include "core/search/search_fixture.h"
 #include "data/drug_database.h"
 #include "search/search_results_model.h"
@@ -35,7 +36,7 @@ TEST_F(SearchRunTest, RefusedRequestLeavesTheCriteriaAsTheyWere) {
     CSearchRun run(m_db);
     ASSERT_TRUE(run.SetRequest(Request("calm*")).Passed());
     SearchValidation check = run.SetRequest(Request("ca*lm"));
-    EXPECT_EQ(check.messageId, kMsgSearchMiddleWildcard);
+    EXPECT_EQ(check.messageId, kStrSearchMiddleWildcard);
     EXPECT_EQ(check.control, kCtlSearchText1);
     EXPECT_EQ(run.Criteria().GetTypedTerm(1), "calm*");
 }
