@@ -302,7 +302,7 @@ private Q_SLOTS:
             QCOMPARE(sheet.result(), int(QDialog::Accepted));
             // No printer: OK says so and still closes.
             QVERIFY(sheet.ToldNoPrinter());
-            QCOMPARE(Messages(kMsgNoPrinter), 1);
+            QCOMPARE(Messages(kStrNoPrinter), 1);
         }
         CCustomPrintSheet again(QStringLiteral("Custom Print"), true, Env());
         QCOMPARE(again.MarginEdit(CCustomPrintSheet::kLeft)->text(), QStringLiteral("2.00"));
