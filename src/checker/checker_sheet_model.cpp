@@ -1,5 +1,6 @@
 #include "checker/checker_sheet_model.h"
 
+#include "base/string_ids.h"
 #include "base/user_prompts.h"
 
 #include <algorithm>
@@ -63,8 +64,8 @@ std::optional<int> CCheckerSheetModel::OnNew(CUserPrompts& prompts, bool askToIn
     if (!askToInclude) {
         return kExitNewWithDrugs;
     }
-    switch (
-        prompts.ShowMessage(kMsgIncludeDrugs, PromptButtons::YesNoCancel, PromptIcon::Question)) {
+    switch (prompts.ShowMessage(kStrCheckerIncludeDrugs, PromptButtons::YesNoCancel,
+                                PromptIcon::Question)) {
     case PromptAnswer::Yes:
         return kExitNewWithDrugs;
     case PromptAnswer::No:
@@ -76,10 +77,10 @@ std::optional<int> CCheckerSheetModel::OnNew(CUserPrompts& prompts, bool askToIn
 
 std::optional<CCheckerSheetModel::Refusal> CCheckerSheetModel::ValidateStart() const {
     if (!m_checks.duplication && !m_checks.disease && !m_checks.combinations && !m_checks.food) {
-        return Refusal{kMsgNoChecks, kPageChecks};
+        return Refusal{kStrCheckerNoChecks, kPageChecks};
     }
     if (SelectedCount() == 0) {
-        return Refusal{kMsgNoDrugs, kPageDrugs};
+        return Refusal{kStrCheckerNoDrugs, kPageDrugs};
     }
     return std::nullopt;
 }

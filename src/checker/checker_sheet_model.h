@@ -32,10 +32,6 @@ public:
     static constexpr int kPageDrugs = 0;
     static constexpr int kPageChecks = 1;
 
-    static constexpr int kMsgIncludeDrugs = 170;
-    static constexpr int kMsgNoDrugs = 1006;
-    static constexpr int kMsgNoChecks = 1007;
-
     // The drugs of the active window, every one selected. fromWindow is false when no window
     // lists drugs: the list is empty, titled "Untitled", and both selection buttons stay off.
     // caption is the window's caption; a "My Drugs - " caption names the list.

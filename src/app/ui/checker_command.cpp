@@ -5,6 +5,7 @@
 #include "base/command_table.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "base/string_ids.h"
 #include "base/ui/common_frame.h"
 #include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
@@ -21,9 +22,6 @@
 namespace qla {
 
 namespace {
-
-constexpr int kMsgCannotMakeList = 172;
-constexpr int kMsgCannotOpenWindow = 154;
 
 // Clears the checker-open flag however the command ends.
 class CCheckerOpenScope {
@@ -70,7 +68,7 @@ void OpenReport(CQlaApp& app, CheckerRunResult run, const std::string& title, bo
     facts.singleDrug = singleDrug;
     facts.dateStamp = app.Store().GetProfileString(settings::kConfig, settings::kDateStamp, "");
     window->SetReport(std::move(run.report), title, facts);
-    app.CreateAndFill(window, 0, QString(), kMsgCannotOpenWindow);
+    app.CreateAndFill(window, 0, QString(), kStrCannotOpenWindow);
 }
 
 } // namespace
@@ -122,14 +120,14 @@ void RunInteractionsChecker(CQlaApp& app, CMainFrame& frame) {
     case CCheckerSheetModel::kExitNewWithDrugs: {
         std::vector<std::uint32_t> listed = model.ListedEntries();
         if (listed.empty()) {
-            prompts.ShowMessage(kMsgCannotMakeList, PromptButtons::Ok, PromptIcon::Stop);
+            prompts.ShowMessage(kStrOutOfResources, PromptButtons::Ok, PromptIcon::Stop);
             return;
         }
-        app.MakeNewMyDrugs(listed, kMsgCannotMakeList);
+        app.MakeNewMyDrugs(listed, kStrOutOfResources);
         return;
     }
     case CCheckerSheetModel::kExitNewEmpty:
-        app.MakeNewMyDrugs(std::vector<std::uint32_t>(), kMsgCannotMakeList);
+        app.MakeNewMyDrugs(std::vector<std::uint32_t>(), kStrOutOfResources);
         return;
     case CCheckerSheetModel::kExitOpen:
         app.OpenMyDrugs(QString(), false);
@@ -140,7 +138,7 @@ void RunInteractionsChecker(CQlaApp& app, CMainFrame& frame) {
 
     std::vector<std::uint32_t> selected = model.SelectedEntries();
     if (selected.empty() || !database) {
-        prompts.ShowMessage(kMsgCannotMakeList, PromptButtons::Ok, PromptIcon::Stop);
+        prompts.ShowMessage(kStrOutOfResources, PromptButtons::Ok, PromptIcon::Stop);
         return;
     }
     const bool single = selected.size() == 1;

@@ -1,5 +1,6 @@
 #include "checker/checker_sheet_model.h"
 
+#include "base/string_ids.h"
 #include "checker/listed_drugs.h"
 #include "data/drug_records.h"
 #include "support/core/recording_prompts.h"
@@ -67,7 +68,7 @@ TEST(CheckerSheetModel, NewAsksOnlyWhenDrugsAreListedAndTheSettingIsOn) {
         prompts.QueueAnswer(c.answer);
         EXPECT_EQ(m.OnNew(prompts, true), c.exit);
         ASSERT_EQ(prompts.Count(), 1u);
-        EXPECT_EQ(prompts.Calls()[0].stringId, CCheckerSheetModel::kMsgIncludeDrugs);
+        EXPECT_EQ(prompts.Calls()[0].stringId, kStrCheckerIncludeDrugs);
         EXPECT_EQ(prompts.Calls()[0].buttons, PromptButtons::YesNoCancel);
     }
     CRecordingPrompts prompts;
@@ -90,12 +91,12 @@ TEST(CheckerSheetModel, StartNeedsACheckAndADrug) {
     m.ClearAll();
     auto refusal = m.ValidateStart();
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->message, CCheckerSheetModel::kMsgNoChecks);
+    EXPECT_EQ(refusal->message, kStrCheckerNoChecks);
     EXPECT_EQ(refusal->page, CCheckerSheetModel::kPageChecks);
     m.Checks().food = true;
     refusal = m.ValidateStart();
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->message, CCheckerSheetModel::kMsgNoDrugs);
+    EXPECT_EQ(refusal->message, kStrCheckerNoDrugs);
     EXPECT_EQ(refusal->page, CCheckerSheetModel::kPageDrugs);
     m.SetSelected(2, true);
     EXPECT_FALSE(m.ValidateStart());
