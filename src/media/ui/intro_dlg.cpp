@@ -1,5 +1,6 @@
 #include "media/ui/intro_dlg.h"
 
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
@@ -20,7 +21,6 @@ namespace qla {
 
 namespace {
 
-constexpr int kMsgInsightMissing = 187;
 // The introduction text's box on the picture, and its colour (dark blue).
 const QRect kTextRect(QPoint(28, 63), QPoint(352, 370));
 const QColor kTextColour(0, 0, 0x80);
@@ -69,7 +69,7 @@ bool CIntroDlg::Load() {
         ReadIntroductionText(ResolveFileName(folder, "TXT/" + m_code + ".TXT"), text);
     if (m_bridge.isNull() || !haveText) {
         if (m_prompts) {
-            std::string message = LoadStringOr(kMsgInsightMissing);
+            std::string message = LoadStringOr(kStrInsightMissing);
             const std::size_t at = message.find("%s");
             if (at != std::string::npos) {
                 message.replace(at, 2, m_code);

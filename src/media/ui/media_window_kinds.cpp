@@ -1,6 +1,7 @@
 #include "media/ui/media_window_kinds.h"
 
 #include "base/data_paths.h"
+#include "base/string_ids.h"
 #include "base/ui/app_services.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/window_kinds.h"
@@ -17,12 +18,6 @@
 #include <QPointer>
 
 namespace qla {
-
-namespace {
-
-constexpr int kMsgCannotOpenWindow = 154;
-
-} // namespace
 
 SMediaServices& MediaServices() {
     static SMediaServices services;
@@ -85,12 +80,12 @@ void OpenTopicList(CAppServices& app) {
     QPointer<CRadazadaList> list = new CRadazadaList(&app);
     if (!list->CreateChildFrame(0) || !list->IsCreated()) {
         delete list.data();
-        app.Prompts().ShowMessage(kMsgCannotOpenWindow, PromptButtons::Ok, PromptIcon::Stop);
+        app.Prompts().ShowMessage(kStrCannotOpenWindow, PromptButtons::Ok, PromptIcon::Stop);
         return;
     }
     if (!list->InitialUpdate()) {
         list->DestroyFrame();
-        app.Prompts().ShowMessage(kMsgCannotOpenWindow, PromptButtons::Ok, PromptIcon::Stop);
+        app.Prompts().ShowMessage(kStrCannotOpenWindow, PromptButtons::Ok, PromptIcon::Stop);
         return;
     }
     area->setActiveSubWindow(list);

@@ -1,5 +1,6 @@
 #include "media/ui/picture_dlg.h"
 
+#include "base/string_ids.h"
 #include "base/string_table.h"
 #include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
@@ -18,7 +19,6 @@ namespace qla {
 
 namespace {
 
-constexpr int kMsgPictureMissing = 188;
 constexpr int kMargin = 10;
 
 std::string WithPath(std::string text, const std::string& path) {
@@ -68,7 +68,7 @@ bool CPictureDlg::Load() {
     }
     if (!ok) {
         if (m_prompts) {
-            m_prompts->ShowText(WithPath(LoadStringOr(kMsgPictureMissing), path), PromptButtons::Ok,
+            m_prompts->ShowText(WithPath(LoadStringOr(kStrPictureMissing), path), PromptButtons::Ok,
                                 PromptIcon::Stop);
         }
         return false;
