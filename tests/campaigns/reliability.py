@@ -268,16 +268,24 @@ def program_env(root, data, media):
     return env
 
 
-def classify(tally, status, out, err, intact, what):
-    tally.runs += 1
+def said_something(err, program):
     text = err.decode("latin-1")
+    if program:
+        # Qt's own notes on stderr (about the offscreen platform) are not the program speaking:
+        # only its messages, put there in unattended runs, count.
+        return "quellora: message:" in text or "quellora:" in text
+    return bool(text.strip())
+
+
+def classify(tally, status, out, err, intact, what, program=False):
+    tally.runs += 1
     if status is None:
         tally.hangs += 1
         tally.note("%s: hang" % what)
     elif status < 0:
         tally.crashes += 1
         tally.note("%s: signal %d" % (what, -status))
-    elif status != 0 or text.strip():
+    elif status != 0 or said_something(err, program):
         tally.clean += 1
     elif out == intact:
         tally.ok += 1
@@ -343,7 +351,7 @@ def damaged_matrix(bindir, files_wanted, program_runs, seed, folder):
         for results in pool.map(one, cases):
             for who, what, status, out, err, expected in results or []:
                 classify(qla_tally if who == "qla" else app_tally, status, out, err, expected,
-                         what)
+                         what, program=who == "app")
     return [qla_tally] + ([app_tally] if program_runs else [])
 
 
