@@ -7,6 +7,8 @@
 #include "lists/ui/list_icons.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -71,7 +73,19 @@ void CPreFormatDrugView::SetMargins(int left, int right, int top, int bottom) {
 
 void CPreFormatDrugView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_control->Resize(width(), height());
+    // Every new size (Tile, Cascade, leaving maximised) lays the text out again at the new
+    // width and repaints all of it: a text cut at the old width, or the area below it left
+    // unpainted, would stay so until another row is chosen.
+    if (event->size().width() != event->oldSize().width() && !m_control->Text().empty()) {
+        Relayout();
+    } else {
+        m_control->Resize(width(), height());
+        m_control->RecalcPageLines(height());
+    }
+    update();
+    // While the MDI area arranges its windows, a window grows in steps and only the part in
+    // view at each step is repainted: once the arranging is done, the whole text is.
+    QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
 }
 
 void CPreFormatDrugView::wheelEvent(QWheelEvent* event) {
