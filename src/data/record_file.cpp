@@ -81,6 +81,8 @@ void CRecordFile::Close() {
     m_indexOwned = false;
     CloseHandle(m_dataHandle);
     CloseHandle(m_indexHandle);
+    m_dataReads.Reset();
+    m_indexReads.Reset();
     m_count = 0;
     m_fixed = false;
     m_recordLength = 0;
@@ -145,6 +147,7 @@ bool CRecordFile::OpenDataOnDemand(const std::string& dataPath) {
     if (size < 0 || size > kMaxSize) {
         return false;
     }
+    m_dataReads.Reset();
     m_dataHandle = OpenForReading(dataPath);
     if (m_dataHandle == kInvalidHandle) {
         return false;
@@ -249,6 +252,7 @@ bool CRecordFile::OpenOnDemand(const std::string& dataPath, const std::string& i
         FailClosed();
         return false;
     }
+    m_indexReads.Reset();
     m_indexHandle = OpenForReading(indexPath);
     if (m_indexHandle == kInvalidHandle) {
         FailClosed();
@@ -331,7 +335,7 @@ std::int32_t CRecordFile::IndexEntry(std::int32_t n) {
         }
         std::memcpy(bytes, m_indexImage + at, 4);
     } else if (m_indexHandle != kInvalidHandle) {
-        if (!ReadAt(m_indexHandle, at, bytes, 4)) {
+        if (!m_indexReads.Read(m_indexHandle, at, bytes, 4)) {
             return -1;
         }
     } else {
@@ -379,7 +383,7 @@ std::span<const char> CRecordFile::ReadOnDemand(std::int32_t offset) {
     if (m_fixed) {
         if (static_cast<std::int64_t>(offset) + m_recordLength > m_dataSize ||
             !EnsureBuffer(m_recordLength) ||
-            !ReadAt(m_dataHandle, offset, m_buffer, m_recordLength)) {
+            !m_dataReads.Read(m_dataHandle, offset, m_buffer, m_recordLength)) {
             return {};
         }
         return {m_buffer, m_recordLength};
@@ -391,7 +395,7 @@ std::span<const char> CRecordFile::ReadOnDemand(std::int32_t offset) {
         m_buffer[0] = '\0';
     }
     char prefix[2];
-    if (!ReadAt(m_dataHandle, offset, prefix, 2)) {
+    if (!m_dataReads.Read(m_dataHandle, offset, prefix, 2)) {
         return {};
     }
     std::uint16_t length = Prefix(prefix);
@@ -402,7 +406,7 @@ std::span<const char> CRecordFile::ReadOnDemand(std::int32_t offset) {
         m_buffer[0] = '\0';
         return {m_buffer, 0};
     }
-    if (!ReadAt(m_dataHandle, static_cast<std::int64_t>(offset) + 2, m_buffer, length)) {
+    if (!m_dataReads.Read(m_dataHandle, static_cast<std::int64_t>(offset) + 2, m_buffer, length)) {
         m_buffer[0] = '\0';
         return {m_buffer, 0};
     }

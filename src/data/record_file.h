@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/file_utils.h"
+#include "data/read_ahead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -106,6 +107,10 @@ private:
     std::int32_t m_dataSize = -1;
     char* m_dataImage = nullptr;
     bool m_dataOwned = false;
+
+    // The on-demand reads of the data and the index files.
+    CReadAhead m_dataReads;
+    CReadAhead m_indexReads;
 
     FileHandle m_indexHandle = kInvalidHandle;
     std::int32_t m_indexSize = -1;
