@@ -155,11 +155,23 @@ int RunSearchCommand(cli::Context& context) {
     run.EvaluateToEnd();
     CSearchResultsModel results;
     run.FillResults(results);
+    // The whole listing is made in memory and written at once.
+    std::string listing;
+    listing.reserve(results.GetResults().size() * 40 + 64);
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (std::uint32_t entry : results.GetResults()) {
-        std::printf("0x%05X\t%s\n", static_cast<unsigned>(entry & 0xFFFFFu),
-                    db.FormatDrugLabel(DrugIdNumber(entry)).c_str());
+        char code[9] = {'0', 'x', 0, 0, 0, 0, 0, '\t', 0};
+        for (int i = 0; i < 5; ++i) {
+            code[2 + i] = kHex[(entry >> (4 * (4 - i))) & 0xFu];
+        }
+        listing.append(code, 8);
+        // Up to the label's first NUL, as a C string would be printed.
+        listing.append(db.FormatDrugLabel(DrugIdNumber(entry)).c_str());
+        listing += '\n';
     }
-    std::printf("%s\n", results.GetStatusLine().c_str());
+    listing.append(results.GetStatusLine().c_str());
+    listing += '\n';
+    std::fwrite(listing.data(), 1, listing.size(), stdout);
     if (!savePath.empty()) {
         cli::CCliPrompts prompts;
         if (!results.Save(savePath, prompts)) {
