@@ -21,6 +21,8 @@ CFullView::CFullView(CFontSet* fonts, QWidget* parent) : QWidget(parent) {
     m_text = new CFormatFullDrugView(fonts, this);
     m_text->setObjectName(QStringLiteral("drugText"));
     setFocusProxy(m_text);
+    m_text->ControlWidget()->setAccessibleName(tr("Drug information"));
+    m_text->ControlWidget()->SetSectionNamer(&CFullView::SectionName);
     connect(m_text, &CFormatFullDrugView::sectionRequested, this, &CFullView::ShowSection);
     connect(m_text, &CFormatFullDrugView::caretSection, this, &CFullView::SetCurrentSection);
 }

@@ -2,6 +2,7 @@
 
 #include "base/ui/qt_text.h"
 #include "format/format_drug_control.h"
+#include "format/ui/format_accessible.h"
 #include "format/ui/section_icons.h"
 
 #include <QApplication>
@@ -102,6 +103,9 @@ CFormatWidget::CFormatWidget(std::unique_ptr<CFormatControl> control, QWidget* p
     m_dragTimer.setInterval(kDragScrollMs);
     connect(&m_dragTimer, &QTimer::timeout, this, &CFormatWidget::DragScroll);
     SetControl(control ? std::move(control) : std::make_unique<CFormatDrugControl>(true));
+    format_accessible::Install();
+    connect(this, &CFormatWidget::selectionChanged, this,
+            [this] { format_accessible::CaretMoved(this); });
 }
 
 CFormatWidget::~CFormatWidget() {

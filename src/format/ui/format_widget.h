@@ -29,6 +29,9 @@ public:
     void SetControl(std::unique_ptr<CFormatControl> control);
     // Asked on every resize; answering true skips the relayout (the frame is minimized).
     void SetSkipResize(std::function<bool()> skip) { m_skipResize = std::move(skip); }
+    // Names a section of the text for a screen reader (the drug views set the headings).
+    void SetSectionNamer(std::function<QString(int)> namer) { m_sectionNamer = std::move(namer); }
+    const std::function<QString(int)>& SectionNamer() const { return m_sectionNamer; }
     // The caret's rectangle while it is shown, in widget pixels; empty when hidden.
     QRect CaretRect() const { return m_caretShown ? m_caretRect : QRect(); }
 
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<CFormatControl> m_control;
     CQtTextDevice m_device;
     std::function<bool()> m_skipResize;
+    std::function<QString(int)> m_sectionNamer;
     QRect m_caretRect;
     bool m_caretShown = false;
     bool m_caretOn = false;

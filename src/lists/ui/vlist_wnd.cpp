@@ -5,6 +5,7 @@
 #include "lists/drug_tree.h"
 #include "lists/tree_entry.h"
 #include "lists/ui/list_icons.h"
+#include "lists/ui/vlist_accessible.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -55,6 +56,7 @@ CVListWnd::CVListWnd(int activationCommand, int tabMessage, bool bigFont, QWidge
     connect(&m_tipTimer, &QTimer::timeout, this, &CVListWnd::ShowTip);
     MeasureFont();
     ResetList();
+    vlist_accessible::Install();
 }
 
 CVListWnd::~CVListWnd() {
@@ -135,6 +137,7 @@ void CVListWnd::ResetList() {
     UpdateScrollRange();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    vlist_accessible::RowsReset(this);
 }
 
 void CVListWnd::UpdateScrollRange() {
@@ -184,6 +187,7 @@ void CVListWnd::SetSelection(int row) {
     m_selection = row;
     EnsureVisible(row);
     viewport()->update();
+    vlist_accessible::SelectionMoved(this, row);
     Q_EMIT selectionChanged(row);
     for (const Listener& l : std::vector<Listener>(m_listeners)) {
         if (l.flags & kSelectionListener) {
@@ -205,6 +209,7 @@ void CVListWnd::ToggleRow(int row, bool open) {
         return;
     }
     UpdateScrollRange();
+    vlist_accessible::HeadingToggled(this, row);
     for (const Listener& l : std::vector<Listener>(m_listeners)) {
         if (l.flags & kOpenCloseListener) {
             l.listener->RowOpenedOrClosed(row);
@@ -390,6 +395,7 @@ void CVListWnd::changeEvent(QEvent* event) {
 void CVListWnd::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    vlist_accessible::SelectionMoved(this, m_selection);
 }
 
 void CVListWnd::focusOutEvent(QFocusEvent* event) {
