@@ -4,6 +4,7 @@
 #include "data/drug_records.h"
 #include "data/mem_record_file.h"
 #include "data/record_writer.h"
+#include "lists/pill_table.h"
 #include "lists/table_file.h"
 #include "lists/tree_entry.h"
 #include "mkdata/pill_picture.h"
@@ -331,6 +332,7 @@ private:
     bool WriteEmptyList();
     bool WriteOlderData();
     bool WritePictures(const std::string& mediaFolder);
+    bool WritePillTable();
     void CountStats();
 
     const SourceData& m_src;
@@ -384,6 +386,7 @@ bool CCompileRun::Run(const std::string& dataFolder, const std::string& mediaFol
     ok = ok && WriteFoods();
     ok = ok && WriteEmptyList();
     ok = ok && WriteOlderData();
+    ok = ok && WritePillTable();
     if (!WritePictures(mediaFolder)) {
         return false;
     }
@@ -903,6 +906,31 @@ bool CCompileRun::WritePictures(const std::string& mediaFolder) {
         ++m_stats.pictures;
     }
     return true;
+}
+
+// The look of every product with a picture, for finding a loose pill by what is printed on it.
+bool CCompileRun::WritePillTable() {
+    CRecordWriter table = CRecordWriter::Variable(true);
+    table.AddText(CPillTable::kHeader);
+    for (const Product& p : m_products) {
+        const auto& pic = p.source->picture;
+        if (!pic) {
+            continue;
+        }
+        PillProduct row;
+        row.drug = p.drug;
+        row.label = p.name;
+        row.generic = p.genericName;
+        row.strength = p.source->strength;
+        row.shape = pic->shape;
+        row.colour = pic->colour;
+        row.colour2 = pic->colour2;
+        row.side1 = pic->imprint;
+        row.side2 = pic->imprint2;
+        row.picture = p.source->ndc.empty() ? "" : PillPicturePath(p.source->ndc, pic->inFolder);
+        table.AddText(CPillTable::Record(row));
+    }
+    return table.Write(Path("PILLID.MED"), Path("PILLID.MDX"));
 }
 
 void CCompileRun::CountStats() {

@@ -1,6 +1,7 @@
 #include "mkdata/pill_picture.h"
 
 #include "data/drug_records.h"
+#include "lists/pill_attributes.h"
 
 #include <algorithm>
 #include <array>
@@ -18,14 +19,29 @@ struct Rgb {
 };
 
 Rgb NamedColour(const std::string& name) {
-    static const std::map<std::string, Rgb> colours{
-        {"white", {246, 246, 240}}, {"yellow", {240, 214, 80}}, {"pink", {240, 170, 190}},
-        {"orange", {236, 140, 50}}, {"blue", {70, 110, 200}},   {"lightblue", {150, 190, 235}},
-        {"green", {90, 170, 100}},  {"red", {200, 60, 60}},     {"brown", {140, 90, 50}},
-        {"purple", {140, 90, 170}}, {"peach", {245, 195, 150}}, {"grey", {170, 170, 170}},
-        {"tan", {215, 190, 150}},   {"amber", {200, 140, 40}},  {"clear", {225, 235, 225}}};
-    auto it = colours.find(name);
-    return it == colours.end() ? Rgb{200, 200, 200} : it->second;
+    const PillColour* c = FindPillColour(name);
+    return c ? Rgb{c->r, c->g, c->b} : Rgb{200, 200, 200};
+}
+
+// A 3 x 5 pixel font of what imprints hold: digits, capitals and '-'. Each glyph is five rows
+// of three bits, the leftmost pixel in the highest bit.
+std::array<std::uint8_t, 5> Glyph(char c) {
+    static const std::map<char, std::array<std::uint8_t, 5>> kGlyphs{
+        {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}},
+        {'3', {7, 1, 3, 1, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
+        {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}},
+        {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
+        {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}},
+        {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+        {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}},
+        {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
+        {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}},
+        {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
+        {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}},
+        {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+        {'-', {0, 0, 7, 0, 0}}};
+    auto it = kGlyphs.find(c);
+    return it == kGlyphs.end() ? std::array<std::uint8_t, 5>{} : it->second;
 }
 
 Rgb Darker(Rgb c, int percent) {
@@ -52,6 +68,8 @@ enum : std::uint8_t {
     kBody2Light,
     kBody2Edge,
     kScore,
+    kInk,
+    kInk2,
     kSlots
 };
 
@@ -84,6 +102,12 @@ std::string RenderPillPicture(const SourcePicture& pic) {
     palette[kBody2Light] = Lighter(body2, 45);
     palette[kBody2Edge] = Darker(body2, 35);
     palette[kScore] = Darker(body, 20);
+    // Imprints are pressed or printed darker than the pill; on a dark pill, lighter.
+    auto ink = [](Rgb c) {
+        return c.r * 3 + c.g * 6 + c.b < 1200 ? Lighter(c, 70) : Darker(c, 65);
+    };
+    palette[kInk] = ink(body);
+    palette[kInk2] = ink(body2);
 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height), kPaper);
     auto at = [&](int x, int y) -> std::uint8_t& {
@@ -103,6 +127,26 @@ std::string RenderPillPicture(const SourcePicture& pic) {
     const double ry = pic.height * g / 2.0;
     const bool elliptic = pic.shape == "round" || pic.shape == "oval";
     const bool oblong = pic.shape == "oblong";
+    // Flat-sided shapes: the unit normals of their sides, in a box scaled to -1..1.
+    std::vector<std::pair<double, double>> sides;
+    auto regular = [&](int n, double turn) {
+        const double apothem = std::cos(M_PI / n);
+        for (int i = 0; i < n; ++i) {
+            const double a = turn + 2 * M_PI * (i + 0.5) / n;
+            sides.emplace_back(std::cos(a) / apothem, std::sin(a) / apothem);
+        }
+    };
+    if (pic.shape == "triangle") {
+        sides = {{0, 1}, {-2, -1}, {2, -1}}; // point up, base along the bottom
+    } else if (pic.shape == "square" || pic.shape == "rectangle") {
+        sides = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    } else if (pic.shape == "diamond") {
+        sides = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    } else if (pic.shape == "pentagon") {
+        regular(5, M_PI / 2);
+    } else if (pic.shape == "hexagon") {
+        regular(6, 0);
+    }
     const bool wide = rx >= ry;
     const double r = wide ? ry : rx;
     const double half = (wide ? rx : ry) - r;
@@ -112,6 +156,15 @@ std::string RenderPillPicture(const SourcePicture& pic) {
             const double dx = (x - cx) / rx;
             const double dy = (y - cy) / ry;
             return dx * dx + dy * dy;
+        }
+        if (!sides.empty()) {
+            const double dx = (x - cx) / rx;
+            const double dy = (y - cy) / ry;
+            double d = 0;
+            for (auto [nx, ny] : sides) {
+                d = std::max(d, nx * dx + ny * dy);
+            }
+            return d * d;
         }
         // Oblong and capsule: a rectangle with round ends along the longer side.
         double along = wide ? std::fabs(x - cx) : std::fabs(y - cy);
@@ -163,13 +216,44 @@ std::string RenderPillPicture(const SourcePicture& pic) {
                 at(x, y) = kBodyEdge;
             }
         }
-    } else if (pic.shape != "round" || pic.width >= 3) {
+    } else if (pic.imprint.empty() && (pic.shape != "round" || pic.width >= 3)) {
         // A score line across the shorter side of a tablet.
         for (int i = 0; i < (wide ? height : width); ++i) {
             const int x = wide ? static_cast<int>(cx) : i;
             const int y = wide ? i : static_cast<int>(cy);
             if (inside(x + 0.5, y + 0.5) < 0.8) {
                 at(x, y) = kScore;
+            }
+        }
+    }
+
+    // The front side's imprint across the middle, as large as the pill leaves room for.
+    if (!pic.imprint.empty()) {
+        const int chars = static_cast<int>(pic.imprint.size());
+        const int room = static_cast<int>((wide ? rx : ry) * 2 * 0.7);
+        const int scale = std::clamp(room / (chars * 4), 1, 3);
+        const int textWidth = (chars * 4 - 1) * scale;
+        const int left = static_cast<int>(cx) - textWidth / 2;
+        const int top = static_cast<int>(cy) - 5 * scale / 2;
+        for (int i = 0; i < chars; ++i) {
+            const auto glyph = Glyph(pic.imprint[static_cast<std::size_t>(i)]);
+            for (int row = 0; row < 5; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    if (!(glyph[static_cast<std::size_t>(row)] & (4 >> col))) {
+                        continue;
+                    }
+                    for (int sy = 0; sy < scale; ++sy) {
+                        for (int sx = 0; sx < scale; ++sx) {
+                            const int x = left + (i * 4 + col) * scale + sx;
+                            const int y = top + row * scale + sy;
+                            if (x >= 0 && y >= 0 && x < width && y < height &&
+                                inside(x + 0.5, y + 0.5) < 1.0) {
+                                std::uint8_t& px = at(x, y);
+                                px = px >= kBody2 && px <= kBody2Edge ? kInk2 : kInk;
+                            }
+                        }
+                    }
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "mkdata/source_loader.h"
 
+#include "lists/pill_attributes.h"
 #include "mkdata/dose_rule.h"
 #include "mkdata/source_text.h"
 
@@ -427,15 +428,38 @@ void ReadGeneric(const Reader& r, const YAML::Node& root, const std::string& ste
                 if (sp.shape.empty()) {
                     sp.shape = "round";
                 }
-                if (sp.shape != "round" && sp.shape != "oval" && sp.shape != "oblong" &&
-                    sp.shape != "capsule") {
-                    r.Error(pf + ".shape", "must be round, oval, oblong or capsule");
+                if (!FindPillShape(sp.shape)) {
+                    r.Error(pf + ".shape", "unknown shape '" + sp.shape + "'");
                 }
                 sp.colour = r.Str(pic, "colour", pf, false);
                 if (sp.colour.empty()) {
                     sp.colour = "white";
                 }
                 sp.colour2 = r.Str(pic, "colour2", pf, false);
+                for (const auto& [word, field] :
+                     {std::pair{sp.colour, ".colour"}, std::pair{sp.colour2, ".colour2"}}) {
+                    if (!word.empty() && !FindPillColour(word)) {
+                        r.Error(pf + field, "unknown colour '" + word + "'");
+                    }
+                }
+                const std::vector<std::string> sides = r.List(pic, "imprint", pf);
+                if (sides.size() > 2) {
+                    r.Error(pf + ".imprint", "a pill has at most two sides");
+                }
+                for (const std::string& side : sides) {
+                    const bool printable =
+                        side.size() <= 12 && std::all_of(side.begin(), side.end(), [](char c) {
+                            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                                   c == ' ';
+                        });
+                    if (!printable || ImprintKey(side).empty()) {
+                        r.Error(pf + ".imprint", "'" + side +
+                                                     "' is not 1-12 capitals, digits, '-' "
+                                                     "and blanks");
+                    }
+                }
+                sp.imprint = sides.empty() ? "" : sides[0];
+                sp.imprint2 = sides.size() > 1 ? sides[1] : "";
                 long long v = 0;
                 if (r.Int(pic, "width", pf, 1, 12, v, false)) {
                     sp.width = static_cast<int>(v);

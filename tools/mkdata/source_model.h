@@ -56,10 +56,12 @@ struct SourceDose {
 };
 
 struct SourcePicture {
-    std::string shape = "round"; // round, oval, oblong, capsule
-    std::string colour = "white";
-    std::string colour2; // second half of a capsule
-    int width = 3;       // in eighths of an inch
+    std::string shape = "round";  // one of PillShapes()
+    std::string colour = "white"; // one of PillColours()
+    std::string colour2;          // second half of a capsule
+    std::string imprint;          // front side as printed ("QL 325"), "" for none
+    std::string imprint2;         // back side, "" for none
+    int width = 3;                // in eighths of an inch
     int height = 3;
     bool inFolder = false; // stored as PILLS/<9th digit>/<8 digits>.<9th digit>
 };

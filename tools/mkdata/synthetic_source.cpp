@@ -1,5 +1,7 @@
 #include "mkdata/synthetic_source.h"
 
+#include "lists/pill_attributes.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -209,6 +211,30 @@ SourceData MakeSyntheticSource(int productCount, unsigned seed) {
             std::snprintf(ndc, sizeof ndc, "%05d%04d%02d", 90000 + made / 10000, made % 10000,
                           w.Between(1, 99));
             prod.ndc = ndc;
+            if (prod.form == std::string("tablet") || prod.form == std::string("capsule")) {
+                // Imprints as makers print them: a short code and a number, sometimes a
+                // second side, so the pill finder meets many near neighbours.
+                SourcePicture pic;
+                const auto colours = PillColours();
+                const auto shapes = PillShapes();
+                pic.shape = prod.form == std::string("capsule")
+                                ? "capsule"
+                                : shapes[static_cast<std::size_t>(
+                                             w.Between(0, static_cast<int>(shapes.size()) - 1))]
+                                      .name;
+                pic.colour = colours[static_cast<std::size_t>(
+                                         w.Between(0, static_cast<int>(colours.size()) - 1))]
+                                 .name;
+                static const char* const kMakers[] = {"QL", "AX", "RN", "M", "TV", "ZE"};
+                pic.imprint =
+                    std::string(kMakers[w.Between(0, 5)]) + " " + std::to_string(w.Between(1, 999));
+                if (w.Chance(30)) {
+                    pic.imprint2 = std::to_string(w.Between(1, 100));
+                }
+                pic.width = pic.shape == "oblong" || pic.shape == "capsule" ? 6 : 4;
+                pic.height = pic.shape == "oblong" || pic.shape == "capsule" ? 2 : 4;
+                prod.picture = pic;
+            }
             prod.where = gen.file;
             gen.products.push_back(prod);
             ++made;

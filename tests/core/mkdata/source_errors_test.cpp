@@ -71,6 +71,14 @@ const FaultCase kFaults[] = {
      "drugs/alpha.yaml: products[0].labels: unknown label 'fod'"},
     {"UnknownProductFood", "drugs/alpha.yaml", "form: tab,", "form: tab, foods: [wine],",
      "drugs/alpha.yaml: products[0].foods: unknown food monograph 'wine'"},
+    {"UnknownPillColour", "drugs/alpha.yaml", "form: tab,",
+     "form: tab, picture: {shape: round, colour: white, colour2: mauve},",
+     "drugs/alpha.yaml: products[0].picture.colour2: unknown colour 'mauve'"},
+    {"UnknownPillShape", "drugs/alpha.yaml", "form: tab,", "form: tab, picture: {shape: star},",
+     "drugs/alpha.yaml: products[0].picture.shape: unknown shape 'star'"},
+    {"UnprintableImprint", "drugs/alpha.yaml", "form: tab,",
+     "form: tab, picture: {imprint: [\"QL 1\", \"ql*2\"]},",
+     "drugs/alpha.yaml: products[0].picture.imprint: 'ql*2' is not 1-12 capitals, digits"},
 };
 
 class SourceFault : public ::testing::TestWithParam<FaultCase> {};
