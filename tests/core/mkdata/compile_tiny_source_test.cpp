@@ -26,6 +26,8 @@ std::map<std::string, std::string> ExpectedFiles() {
     var("TCPVIEW", VariableFile().Text("Eases pain."), true);
     var("LBL", VariableFile().Text("Take with food"), true);
     var("DAA", VariableFile().Text("NSAIDs"), true);
+    // No product has a picture: the pill table is only its header.
+    var("PILLID", VariableFile().Text("QLA PILLID 1"), true);
     // Alpha: title, sections 1-8, the note; Beta: title, 1-7, the shared storage text, the
     // medical alert, the shared note.
     VariableFile sections;
