@@ -70,6 +70,8 @@ private:
 SourceData MakeSyntheticSource(int productCount, unsigned seed) {
     productCount = std::clamp(productCount, 1, 60000);
     Words w(seed);
+    // The pills' looks draw on their own numbers, so the rest of the data set stays as it was.
+    Words looks(seed + 7919u);
     SourceData d;
     const struct {
         const char* id;
@@ -220,16 +222,16 @@ SourceData MakeSyntheticSource(int productCount, unsigned seed) {
                 pic.shape = prod.form == std::string("capsule")
                                 ? "capsule"
                                 : shapes[static_cast<std::size_t>(
-                                             w.Between(0, static_cast<int>(shapes.size()) - 1))]
+                                             looks.Between(0, static_cast<int>(shapes.size()) - 1))]
                                       .name;
                 pic.colour = colours[static_cast<std::size_t>(
-                                         w.Between(0, static_cast<int>(colours.size()) - 1))]
+                                         looks.Between(0, static_cast<int>(colours.size()) - 1))]
                                  .name;
                 static const char* const kMakers[] = {"QL", "AX", "RN", "M", "TV", "ZE"};
-                pic.imprint =
-                    std::string(kMakers[w.Between(0, 5)]) + " " + std::to_string(w.Between(1, 999));
-                if (w.Chance(30)) {
-                    pic.imprint2 = std::to_string(w.Between(1, 100));
+                pic.imprint = std::string(kMakers[looks.Between(0, 5)]) + " " +
+                              std::to_string(looks.Between(1, 999));
+                if (looks.Chance(30)) {
+                    pic.imprint2 = std::to_string(looks.Between(1, 100));
                 }
                 pic.width = pic.shape == "oblong" || pic.shape == "capsule" ? 6 : 4;
                 pic.height = pic.shape == "oblong" || pic.shape == "capsule" ? 2 : 4;
