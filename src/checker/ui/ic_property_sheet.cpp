@@ -20,6 +20,7 @@ CInteractionChecker1::CInteractionChecker1(CCheckerSheetModel& model, QWidget* p
     auto* prompt = new QLabel(tr("Select &Drugs to Check:"), this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("drugsToCheck"));
+    m_list->setAccessibleName(tr("Drugs to Check"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setMinimumSize(300, 220);
     prompt->setBuddy(m_list);

@@ -34,6 +34,7 @@ CNoteDialog::CNoteDialog(const std::string& text, CUserPrompts& prompts, QWidget
     setWindowTitle(tr("Note"));
     m_edit = new QPlainTextEdit(this);
     m_edit->setObjectName(QStringLiteral("noteText"));
+    m_edit->setAccessibleName(tr("Note text"));
     m_edit->setPlainText(FromStore(text));
     m_edit->setTabChangesFocus(true);
     m_edit->setMinimumSize(420, 240);

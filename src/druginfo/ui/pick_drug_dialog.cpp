@@ -10,6 +10,7 @@ namespace qla {
 CPickDrugDialog::CPickDrugDialog(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
     m_list = new QListWidget(this);
+    m_list->setAccessibleName(title);
     m_list->setMinimumSize(360, 260);
     m_list->setUniformItemSizes(true);
     m_buttons = new QDialogButtonBox(this);

@@ -24,6 +24,7 @@ CAddToDialog::CAddToDialog(const QString& prompt, const QString& userFolder, QWi
     auto* left = new QVBoxLayout;
     m_existing = new QRadioButton(tr("&Existing 'My Drugs'"), this);
     m_list = new QListWidget(this);
+    m_list->setAccessibleName(tr("Existing 'My Drugs' lists"));
     m_list->setMinimumSize(220, 140);
     m_new = new QRadioButton(tr("&New 'My Drugs'"), this);
     auto* newNote =

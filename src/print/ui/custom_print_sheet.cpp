@@ -252,6 +252,7 @@ QWidget* CCustomPrintSheet::MakeDrugPage() {
     auto* sectionsLabel = new QLabel(tr("&Drug Information Sections"), page);
     m_sections = new QListWidget(page);
     sectionsLabel->setBuddy(m_sections);
+    m_sections->setAccessibleName(tr("Drug Information Sections"));
     for (const auto& item : cp::kDrugOptionItems) {
         auto* row = new QListWidgetItem(TextToQString(item.text), m_sections);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

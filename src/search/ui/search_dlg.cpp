@@ -96,6 +96,10 @@ CSearchDlg::CSearchDlg(CSettingsStore& store, CUserPrompts& prompts, QWidget* pa
     m_texts[1] = MakeTextBox(this, "searchText2");
     m_operators[1] = MakeOperatorBox(this, "searchOperator2");
     m_texts[2] = MakeTextBox(this, "searchText3");
+    // The second and third terms have no label of their own: the operator before each says how
+    // it joins the first.
+    m_texts[1]->setAccessibleName(QStringLiteral("Second search term"));
+    m_texts[2]->setAccessibleName(QStringLiteral("Third search term"));
     auto* label = new QLabel(QStringLiteral("1.  Sea&rch for:"), this);
     label->setBuddy(m_texts[0]);
     terms->addWidget(label, 0, 0, 1, 2);
@@ -151,6 +155,7 @@ CSearchDlg::CSearchDlg(CSettingsStore& store, CUserPrompts& prompts, QWidget* pa
     auto* sectionRow = new QHBoxLayout;
     m_sections = new QListWidget(m_advanced);
     m_sections->setObjectName(QStringLiteral("searchSections"));
+    m_sections->setAccessibleName(QStringLiteral("Drug Information Sections"));
     for (const char* name : SectionNames()) {
         auto* item = new QListWidgetItem(QLatin1String(name), m_sections);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
