@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -59,6 +60,14 @@ void Settle() {
 QString Shot(QWidget* widget, const QString& name) {
     QApplication::processEvents();
     return SaveScreenshot(widget, widget->devicePixelRatioF() > 1.5 ? name + "_2x" : name);
+}
+
+// A mouse move with no button held, delivered to the widget itself (the offscreen platform has no
+// pointer to move).
+void MoveMouse(QWidget& widget, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
 }
 
 template <typename T>
@@ -342,16 +351,34 @@ private Q_SLOTS:
         run->App().PostOpenDrugInformation(DrugItem{withTopic, "", "", ""});
         Settle();
         QString title;
-        WhenDialogShows<CIntroDlg>([&title](CIntroDlg& intro) {
+        QString text;
+        QList<Qt::CursorShape> cursors;
+        bool stayed = false;
+        WhenDialogShows<CIntroDlg>([&](CIntroDlg& intro) {
             title = intro.windowTitle();
-            QVERIFY(intro.IntroText().startsWith("Insulin is a hormone"));
+            text = intro.IntroText();
             Shot(&intro, QStringLiteral("slide_show_introduction_offscreen"));
+            // The pointing hand over a hot area, the arrow elsewhere; pressing on the list sign
+            // and leaving it releases nothing. Read here, checked once the screen is gone.
             const QPoint exit = intro.AreaShape(CIntroDlg::kExit).boundingRect().center();
+            const QPoint sign = intro.AreaShape(CIntroDlg::kList).boundingRect().center();
+            MoveMouse(intro, exit);
+            cursors << intro.cursor().shape();
+            MoveMouse(intro, QPoint(200, 20));
+            cursors << intro.cursor().shape();
+            QTest::mousePress(&intro, Qt::LeftButton, {}, sign);
+            cursors << intro.cursor().shape();
+            QTest::mouseRelease(&intro, Qt::LeftButton, {}, QPoint(200, 20));
+            stayed = intro.isVisible() && !intro.ListRequested();
             QTest::mouseClick(&intro, Qt::LeftButton, {}, exit);
         });
         run->Frame()->Action(ID_SLIDE_SHOWS)->trigger();
         Settle();
         QCOMPARE(title, QStringLiteral("Radazada Introduction - Insulins"));
+        QVERIFY(text.startsWith("Insulin is a hormone"));
+        QCOMPARE(cursors, QList<Qt::CursorShape>(
+                              {Qt::PointingHandCursor, Qt::ArrowCursor, Qt::ClosedHandCursor}));
+        QVERIFY(stayed);
         QVERIFY(!QApplication::activeModalWidget());
         // The study notes open at the topic's section.
         QVERIFY(MediaServices().studyNotes);
