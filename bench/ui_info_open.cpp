@@ -2,10 +2,11 @@
 // drug information window and times it to the first painted picture; then times scrolling its
 // text one page down and painting it. The data set is made once, in a temporary folder, by the
 // data compiler (the same as `qla mkdata --synthetic 20000 OUT`).
+#include "base/drug_item.h"
 #include "data/drug_database.h"
+#include "data/drug_records.h"
 #include "druginfo/drug_info.h"
 #include "druginfo/ui/drug_info_services.h"
-#include "druginfo/ui/drug_request.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
 #include "mkdata/mkdata_tool.h"
@@ -54,8 +55,11 @@ SDataSet& DataSet() {
     return *set;
 }
 
-qla::SDrugRequest Request(SDataSet& set) {
-    return {qla::DrugIdentifierFor(set.longest), set.database.FormatDrugLabel(set.longest), {}, {}};
+qla::DrugItem Request(SDataSet& set) {
+    return {qla::MakeDrugId(qla::kKindDrugByName, set.longest),
+            set.database.FormatDrugLabel(set.longest),
+            {},
+            {}};
 }
 
 void BM_OpenLongestDrugToFirstPaint(benchmark::State& state) {

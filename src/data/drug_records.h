@@ -109,15 +109,19 @@ enum DrugIdKind : unsigned {
     kKindNoInformation = 6  // "No information located."
 };
 
+// The one reading of a drug identifier's bits, for the data, the trees, the lists and the windows.
 // Bits 0-15 of a drug identifier: a name, class or drug number depending on the kind.
-inline std::uint16_t DrugIdNumber(std::uint32_t id) {
+inline constexpr std::uint16_t DrugIdNumber(std::uint32_t id) {
     return static_cast<std::uint16_t>(id & 0xFFFFu);
 }
 // Bits 16-19 of a drug identifier.
-inline unsigned DrugIdKindOf(std::uint32_t id) {
+inline constexpr unsigned DrugIdKindOf(std::uint32_t id) {
     return (id >> 16) & 0x0Fu;
 }
-inline std::uint32_t MakeDrugId(unsigned kind, std::uint16_t number) {
+inline constexpr int DrugIdKind(std::uint32_t id) {
+    return static_cast<int>(DrugIdKindOf(id));
+}
+inline constexpr std::uint32_t MakeDrugId(unsigned kind, std::uint16_t number) {
     return (static_cast<std::uint32_t>(kind & 0x0Fu) << 16) | number;
 }
 

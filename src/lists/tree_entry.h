@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/drug_records.h"
+
 #include <cstdint>
 
 namespace qla {
@@ -29,11 +31,12 @@ inline constexpr int kNamedDrug = 4;   // a drug listed under its drug name
 inline constexpr int kNoDrugs = 5;     // the placeholder "No drugs in list."
 inline constexpr int kNoInfo = 6;      // the placeholder "No information located."
 
+// The identifier part of an entry, read as every drug identifier is.
 inline constexpr std::uint16_t Number(std::uint32_t entry) {
-    return static_cast<std::uint16_t>(entry & kNumberMask);
+    return DrugIdNumber(entry);
 }
 inline constexpr int Kind(std::uint32_t entry) {
-    return static_cast<int>((entry & kKindMask) >> kKindShift);
+    return DrugIdKind(entry);
 }
 inline constexpr std::uint32_t Code(std::uint32_t entry) {
     return entry & kCodeMask;

@@ -2,6 +2,7 @@
 // information windows and the three list dialogs.
 #include "info_fixture.h"
 
+#include "data/drug_records.h"
 #include "druginfo/ui/annotation_list_dialogs.h"
 #include "druginfo/ui/note_dialog.h"
 #include "ui/support/screenshot.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
         });
         auto chosen = RunListOfNotes(m_app->App(), &m_app->Frame());
         QVERIFY(chosen);
-        QCOMPARE(chosen->drug, DrugIdentifierFor(8));
+        QCOMPARE(chosen->drug, MakeDrugId(kKindDrugByName, 8));
         QCOMPARE(m_app->Open(*chosen), w);
 
         // Changing it: the dialog starts with the stored text.

@@ -8,6 +8,7 @@
 #include "base/app_options.h"
 #include "base/drug_item.h"
 #include "data/drug_database.h"
+#include "data/drug_records.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
 #include "druginfo/ui/full_mdi_wnd.h"
@@ -64,8 +65,9 @@ public:
     CRecordingPrompts& Prompts() { return m_prompts; }
 
     DrugItem Item(std::uint16_t drugNumber, std::string search = {}, std::string sections = {}) {
-        return DrugItem{DrugIdentifierFor(drugNumber), m_database.FormatDrugLabel(drugNumber),
-                        std::move(search), std::move(sections)};
+        return DrugItem{MakeDrugId(kKindDrugByName, drugNumber),
+                        m_database.FormatDrugLabel(drugNumber), std::move(search),
+                        std::move(sections)};
     }
 
     // Opens the drug as the lists do and answers its window (the one activated or made).

@@ -4,6 +4,7 @@
 #include "info_fixture.h"
 
 #include "base/ui/qt_text_device.h"
+#include "data/drug_records.h"
 #include "format/fixed_text_device.h"
 #include "format/font_set.h"
 #include "format/format_colors.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
                  QString::fromStdString(m_app->Database().FormatDrugLabel(1)));
         QCOMPARE(first->Kind(), 2);
         QVERIFY(Control(first).LineCount() > 20);
-        QCOMPARE(first->GetCurrentDrug(), DrugIdentifierFor(1));
+        QCOMPARE(first->GetCurrentDrug(), MakeDrugId(kKindDrugByName, 1));
 
         CFullMDIWnd* second = m_app->Open(m_app->Item(24));
         QVERIFY(second && second != first);
@@ -372,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(w->Panel()->WriteState(m_app->Settings(), 4));
         auto back = CFullDrugPanel::ReadState(m_app->Settings(), &m_app->Database(), 4);
         QVERIFY(back);
-        QCOMPARE(back->drug, DrugIdentifierFor(3));
+        QCOMPARE(back->drug, MakeDrugId(kKindDrugByName, 3));
         QCOMPARE(back->title, m_app->Database().FormatDrugLabel(3));
         QCOMPARE(back->search, std::string("pain"));
         QCOMPARE(back->sections, std::string("2"));

@@ -1,6 +1,7 @@
 #include "druginfo/ui/annotation_list_dialogs.h"
 
 #include "base/ui/qt_text.h"
+#include "data/drug_records.h"
 #include "userdata/annotation_commands.h"
 #include "userdata/bookmark_list.h"
 #include "userdata/topic_history.h"
@@ -22,10 +23,12 @@ CNotesListDialog::CNotesListDialog(const CNotesIndex& notes, QWidget* parent)
     SetRows(rows);
 }
 
-SDrugRequest CNotesListDialog::RequestFor(int row) const {
+DrugItem CNotesListDialog::RequestFor(int row) const {
     const auto& entry = m_notes.At(static_cast<size_t>(row));
-    return {
-        DrugIdentifierFor(entry.drugNumber), m_notes.GetLabel(static_cast<size_t>(row)), {}, {}};
+    return {MakeDrugId(kKindDrugByName, entry.drugNumber),
+            m_notes.GetLabel(static_cast<size_t>(row)),
+            {},
+            {}};
 }
 
 CBookmarksListDialog::CBookmarksListDialog(CBookmarkList& bookmarks, CAnnotationCommands& commands,
@@ -61,8 +64,8 @@ void CBookmarksListDialog::OnRemove() {
     List()->setFocus();
 }
 
-SDrugRequest CBookmarksListDialog::RequestFor(int row) const {
-    return {DrugIdentifierFor(m_bookmarks.At(static_cast<size_t>(row))),
+DrugItem CBookmarksListDialog::RequestFor(int row) const {
+    return {MakeDrugId(kKindDrugByName, m_bookmarks.At(static_cast<size_t>(row))),
             m_bookmarks.GetBookmarkLabel(static_cast<size_t>(row), m_labels),
             {},
             {}};
@@ -78,7 +81,7 @@ CTopicHistoryDialog::CTopicHistoryDialog(const CTopicHistory& history, QWidget* 
     SetRows(rows, static_cast<int>(rows.size()) - 1);
 }
 
-SDrugRequest CTopicHistoryDialog::RequestFor(int row) const {
+DrugItem CTopicHistoryDialog::RequestFor(int row) const {
     return {m_history.GetHistoryDrug(static_cast<size_t>(row)),
             m_history.GetHistoryTitle(static_cast<size_t>(row)),
             {},

@@ -16,7 +16,7 @@ public:
     CNotesListDialog(const CNotesIndex& notes, QWidget* parent = nullptr);
 
 protected:
-    SDrugRequest RequestFor(int row) const override;
+    DrugItem RequestFor(int row) const override;
 
 private:
     const CNotesIndex& m_notes;
@@ -33,7 +33,7 @@ public:
     bool RemovedAny() const { return m_removed; }
 
 protected:
-    SDrugRequest RequestFor(int row) const override;
+    DrugItem RequestFor(int row) const override;
 
 private:
     void Fill(int select);
@@ -53,7 +53,7 @@ public:
     CTopicHistoryDialog(const CTopicHistory& history, QWidget* parent = nullptr);
 
 protected:
-    SDrugRequest RequestFor(int row) const override;
+    DrugItem RequestFor(int row) const override;
 
 private:
     const CTopicHistory& m_history;

@@ -20,8 +20,8 @@ class CSettingsStore;
 class CTopicHistory;
 class CUserPrompts;
 class CUserStore;
+struct DrugItem;
 struct FormatColors;
-struct SDrugRequest;
 
 // What the drug information windows and dialogs use of the application: all owned by the
 // application object and living as long as it does. Null members are missing services: a
@@ -45,7 +45,7 @@ struct SDrugInfoServices {
     CFontSet* fonts = nullptr;
     EmergencyPhones phones;
     // Opens a drug from a list dialog (the main frame's OpenDrugInformation).
-    std::function<void(const SDrugRequest&)> openDrug;
+    std::function<void(const DrugItem&)> openDrug;
     // Runs a command of the main frame (Add To of the context menu); null: not offered.
     std::function<void(int)> frameCommand;
     // Print (6003), Custom Print (6004) or Print Preview (57609) of a window's text under the

@@ -8,6 +8,7 @@
 #include "base/ui/qt_text.h"
 #include "base/user_prompts.h"
 #include "data/drug_database.h"
+#include "data/drug_records.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_view.h"
 #include "druginfo/ui/note_dialog.h"
@@ -213,7 +214,7 @@ void CFullDrugPanel::SetOwnShortcuts(bool on) {
 
 // ---- opening and the desktop ----
 
-bool CFullDrugPanel::Open(const SDrugRequest& request) {
+bool CFullDrugPanel::Open(const DrugItem& request) {
     if (request.drug == 0) {
         return false;
     }
@@ -243,11 +244,11 @@ bool CFullDrugPanel::Open(const SDrugRequest& request) {
     return true;
 }
 
-std::optional<SDrugRequest> CFullDrugPanel::ReadState(CSettingsStore& store,
-                                                      CDrugDatabase* database, int n) {
+std::optional<DrugItem> CFullDrugPanel::ReadState(CSettingsStore& store, CDrugDatabase* database,
+                                                  int n) {
     using namespace settings;
     const std::string section = NumberedName(kDocumentPrefix, n);
-    SDrugRequest request;
+    DrugItem request;
     std::string data = store.GetProfileString(section, kDocData, kDocDataDefault);
     unsigned long long value = 0;
     std::from_chars(data.data(), data.data() + data.size(), value);
@@ -255,7 +256,7 @@ std::optional<SDrugRequest> CFullDrugPanel::ReadState(CSettingsStore& store,
     request.search = store.GetProfileString(section, kDocSearch, "");
     request.sections = store.GetProfileString(section, kDocSections, "");
     if (database && request.drug != 0) {
-        request.title = database->FormatDrugLabel(DrugNumberOf(request.drug));
+        request.title = database->FormatDrugLabel(DrugIdNumber(request.drug));
     }
     for (std::string_view key : {kDocName, kDocData, kDocSearch, kDocSections}) {
         store.WriteProfileString(section, key, std::nullopt);
@@ -422,7 +423,7 @@ void CFullDrugPanel::DoBookmark() {
 }
 
 void CFullDrugPanel::RefreshIndicators() {
-    int kind = DrugKindOf(m_request.drug);
+    int kind = DrugIdKind(m_request.drug);
     if (m_request.drug == 0 || (kind != 3 && kind != 4)) {
         return;
     }

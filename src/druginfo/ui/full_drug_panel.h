@@ -1,8 +1,9 @@
 #pragma once
 
 #include "base/command_table.h"
+#include "base/drug_item.h"
+#include "data/drug_records.h"
 #include "druginfo/ui/drug_info_services.h"
-#include "druginfo/ui/drug_request.h"
 
 #include <QHash>
 #include <QWidget>
@@ -50,16 +51,16 @@ public:
 
     // Shows the drug: adds it to the topic history, loads its annotations, builds its text and
     // marks the search words. False when the request names no drug (the window is not made).
-    bool Open(const SDrugRequest& request);
+    bool Open(const DrugItem& request);
     // The window's state in "DOCUMENT"n: read (and the keys deleted) and written.
-    static std::optional<SDrugRequest> ReadState(CSettingsStore& settings, CDrugDatabase* database,
-                                                 int n);
+    static std::optional<DrugItem> ReadState(CSettingsStore& settings, CDrugDatabase* database,
+                                             int n);
     bool WriteState(CSettingsStore& settings, int n) const;
 
     QString Title() const { return m_title; }
-    const SDrugRequest& Request() const { return m_request; }
+    const DrugItem& Request() const { return m_request; }
     std::uint32_t DrugIdentifier() const { return m_request.drug; }
-    std::uint16_t DrugNumber() const { return DrugNumberOf(m_request.drug); }
+    std::uint16_t DrugNumber() const { return DrugIdNumber(m_request.drug); }
 
     // Commands: whether the window answers one, runs it, its enabling and check mark.
     bool HandlesCommand(int id) const { return m_actions.contains(id); }
@@ -109,7 +110,7 @@ private:
     void ShowContextMenu(QPoint globalPosition);
 
     SDrugInfoServices& m_services;
-    SDrugRequest m_request;
+    DrugItem m_request;
     QString m_title;
     CFullView* m_view = nullptr;
     QToolBar* m_noteBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/ui/app_services.h"
 #include "base/ui/qt_text.h"
+#include "data/drug_records.h"
 #include "druginfo/ui/drug_text_style.h"
 #include "druginfo/ui/format_full_drug_view.h"
 #include "druginfo/ui/full_drug_panel.h"
@@ -10,14 +11,6 @@
 #include <QAction>
 
 namespace qla {
-
-namespace {
-
-SDrugRequest RequestOf(const DrugItem& item) {
-    return {item.drug, item.title, item.search, item.sections};
-}
-
-} // namespace
 
 CFullMDIWnd::CFullMDIWnd(SDrugInfoServices& services, const DrugItem* item, QWidget* parent)
     : CCommonFrame(services.app, kFrameDrugInfo, parent), m_services(services) {
@@ -57,7 +50,7 @@ bool CFullMDIWnd::RestoreState(int n) {
         if (!request) {
             return false;
         }
-        m_item = DrugItem{request->drug, request->title, request->search, request->sections};
+        m_item = *request;
     } else if (!m_item) {
         return false;
     }
@@ -74,7 +67,7 @@ bool CFullMDIWnd::SaveState(int n) {
 }
 
 bool CFullMDIWnd::InitialUpdate() {
-    if (!m_item || !m_panel->Open(RequestOf(*m_item))) {
+    if (!m_item || !m_panel->Open(*m_item)) {
         return false;
     }
     RestoreFocus();
@@ -90,8 +83,8 @@ void CFullMDIWnd::RefreshNotes() {
 }
 
 bool CFullMDIWnd::ShowsDrug(const DrugItem& item) const {
-    const SDrugRequest& shown = m_panel->Request();
-    return DrugNumberOf(shown.drug) == DrugNumberOf(item.drug) && shown.search == item.search;
+    const DrugItem& shown = m_panel->Request();
+    return DrugIdNumber(shown.drug) == DrugIdNumber(item.drug) && shown.search == item.search;
 }
 
 std::uint32_t CFullMDIWnd::GetCurrentDrug() const {

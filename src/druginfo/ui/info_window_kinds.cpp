@@ -48,13 +48,6 @@ SAppServices& Holder() {
     return holder;
 }
 
-std::optional<DrugItem> ItemOf(const std::optional<SDrugRequest>& r) {
-    if (!r) {
-        return std::nullopt;
-    }
-    return DrugItem{r->drug, r->title, r->search, r->sections};
-}
-
 } // namespace
 
 SDrugInfoServices& InfoServices(CAppServices& app) {
@@ -78,9 +71,7 @@ SDrugInfoServices& InfoServices(CAppServices& app) {
     s.colors = &FormatColors::Shared();
     s.fonts = &CFontSet::Shared();
     s.app = &app;
-    s.openDrug = [&app](const SDrugRequest& r) {
-        app.PostOpenDrugInformation(DrugItem{r.drug, r.title, r.search, r.sections});
-    };
+    s.openDrug = [&app](const DrugItem& item) { app.PostOpenDrugInformation(item); };
     s.frameCommand = [&app](int id) {
         // The command's enable rule is asked now, not as it was at the last refresh.
         app.UpdateCommandStates();
@@ -102,7 +93,7 @@ void RegisterInfoWindowKinds(CWindowKinds& kinds, CAppServices& app, InfoPrintin
 std::optional<DrugItem> RunListOfNotes(CAppServices& app, QWidget* parent) {
     CNotesListDialog dialog(app.NotesIndex(), parent);
     dialog.exec();
-    return ItemOf(dialog.Chosen());
+    return dialog.Chosen();
 }
 
 std::optional<DrugItem> RunListOfBookmarks(CAppServices& app, QWidget* parent) {
@@ -115,13 +106,13 @@ std::optional<DrugItem> RunListOfBookmarks(CAppServices& app, QWidget* parent) {
     }
     CBookmarksListDialog dialog(app.Bookmarks(), commands, labels, parent);
     dialog.exec();
-    return ItemOf(dialog.Chosen());
+    return dialog.Chosen();
 }
 
 std::optional<DrugItem> RunTopicHistory(CAppServices& app, QWidget* parent) {
     CTopicHistoryDialog dialog(app.TopicHistory(), parent);
     dialog.exec();
-    return ItemOf(dialog.Chosen());
+    return dialog.Chosen();
 }
 
 bool RunNoteDialog(CAppServices& app, std::uint16_t drugNumber, QWidget* parent) {

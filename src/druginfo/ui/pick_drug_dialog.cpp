@@ -47,7 +47,7 @@ void CPickDrugDialog::accept() {
     QDialog::accept();
 }
 
-std::optional<SDrugRequest> CPickDrugDialog::Chosen() const {
+std::optional<DrugItem> CPickDrugDialog::Chosen() const {
     if (result() != QDialog::Accepted || m_chosen < 0) {
         return std::nullopt;
     }

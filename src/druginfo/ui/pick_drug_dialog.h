@@ -1,6 +1,7 @@
 #pragma once
 
-#include "druginfo/ui/drug_request.h"
+#include "base/drug_item.h"
+#include "data/drug_records.h"
 
 #include <QDialog>
 
@@ -24,14 +25,14 @@ public:
     // The chosen row after the dialog was accepted.
     int ChosenRow() const { return m_chosen; }
     // The drug of the chosen row, when the dialog was accepted.
-    std::optional<SDrugRequest> Chosen() const;
+    std::optional<DrugItem> Chosen() const;
 
     void accept() override;
 
 protected:
     void SetRows(const QStringList& rows, int select = 0);
     QDialogButtonBox* Buttons() const { return m_buttons; }
-    virtual SDrugRequest RequestFor(int row) const = 0;
+    virtual DrugItem RequestFor(int row) const = 0;
     void UpdateButtons();
 
 private:
