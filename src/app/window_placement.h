@@ -2,6 +2,9 @@
 
 #include "base/settings_store.h"
 
+#include <string>
+#include <string_view>
+
 namespace qla {
 
 // How the main window is to be shown, from "MAINWIN".
@@ -20,9 +23,18 @@ struct SWindowPlacement {
 // (0, 1, 4, 5 and 8); a minimised or maximised state ignores it.
 SWindowPlacement ReadMainWindowPlacement(CSettingsStore& store, int startShow);
 
+// The same kept for each arrangement of screens (a laptop alone, the laptop with its desk
+// monitor): `screens` names the arrangement. An arrangement never seen before gets what
+// "MAINWIN" holds, the last placement of any.
+SWindowPlacement ReadMainWindowPlacement(CSettingsStore& store, int startShow,
+                                         std::string_view screens);
+
 // Writes the main window's rectangle in screen coordinates and its state, 2 minimised,
 // 3 maximised, 5 otherwise.
 void WriteMainWindowPlacement(CSettingsStore& store, int left, int top, int right, int bottom,
                               bool minimised, bool maximised);
+// Writes "MAINWIN" and the arrangement's own copy.
+void WriteMainWindowPlacement(CSettingsStore& store, std::string_view screens, int left, int top,
+                              int right, int bottom, bool minimised, bool maximised);
 
 } // namespace qla

@@ -97,7 +97,9 @@ bool CAppShell::CreateMainFrame() {
 }
 
 void CAppShell::PlaceMainWindow(const SWindowPlacement& given) {
-    SWindowPlacement placement = given;
+    // The placement kept for the screens now attached, when this arrangement was seen before.
+    SWindowPlacement placement =
+        ReadMainWindowPlacement(m_store, given.show, CMainFrame::ScreenArrangement());
     if (m_fixedSize) {
         if (!placement.move) {
             m_frame->resize(CMainFrame::kDefaultWidth, CMainFrame::kDefaultHeight);

@@ -404,12 +404,23 @@ void CMainFrame::ApplyPlacement(const SWindowPlacement& placement) {
     }
 }
 
+std::string CMainFrame::ScreenArrangement() {
+    QStringList parts;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->geometry();
+        parts << QStringLiteral("%1x%2_%3_%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+    parts.sort();
+    return parts.join(QLatin1Char('+')).toStdString();
+}
+
 void CMainFrame::SavePlacement() {
     bool minimised = isMinimized();
     bool maximised = isMaximized();
     QRect rect = minimised || maximised ? normalGeometry() : geometry();
-    WriteMainWindowPlacement(m_store, rect.left(), rect.top(), rect.left() + rect.width(),
-                             rect.top() + rect.height(), minimised, maximised);
+    WriteMainWindowPlacement(m_store, ScreenArrangement(), rect.left(), rect.top(),
+                             rect.left() + rect.width(), rect.top() + rect.height(), minimised,
+                             maximised);
 }
 
 void CMainFrame::ComeForward() {

@@ -59,6 +59,9 @@ public:
     void ApplyPlacement(const SWindowPlacement& placement);
     // Writes the main window's placement to "MAINWIN".
     void SavePlacement();
+    // The arrangement of the screens now attached, each screen's size and place: the window's
+    // placement is kept for each arrangement.
+    static std::string ScreenArrangement();
 
     // The toolbar's docking state, written when the window closes and read when it is made.
     void SaveBarState();

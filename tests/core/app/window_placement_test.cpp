@@ -6,6 +6,28 @@
 namespace qla {
 namespace {
 
+TEST(WindowPlacement, EachArrangementOfScreensKeepsItsOwnPlace) {
+    CMemorySettingsStore store;
+    const std::string laptop = "1366x768_0_0";
+    const std::string desk = "1366x768_0_0+1920x1080_1366_0";
+    WriteMainWindowPlacement(store, laptop, 10, 20, 610, 420, false, false);
+    WriteMainWindowPlacement(store, desk, 1400, 30, 2600, 930, false, false);
+    auto onLaptop = ReadMainWindowPlacement(store, 1, laptop);
+    EXPECT_EQ(onLaptop.left, 10);
+    EXPECT_EQ(onLaptop.width, 600);
+    auto onDesk = ReadMainWindowPlacement(store, 1, desk);
+    EXPECT_EQ(onDesk.left, 1400);
+    EXPECT_EQ(onDesk.width, 1200);
+    // An arrangement not seen before takes the last placement saved, as does the plain reader.
+    auto elsewhere = ReadMainWindowPlacement(store, 1, "2560x1440_0_0");
+    EXPECT_EQ(elsewhere.left, 1400);
+    EXPECT_EQ(ReadMainWindowPlacement(store, 1).left, 1400);
+    // Maximised on the laptop alone stays the laptop's.
+    WriteMainWindowPlacement(store, laptop, 10, 20, 610, 420, false, true);
+    EXPECT_EQ(ReadMainWindowPlacement(store, 1, laptop).show, 3);
+    EXPECT_EQ(ReadMainWindowPlacement(store, 1, desk).show, 5);
+}
+
 TEST(WindowPlacement, NoSavedRectangleMaximises) {
     CMemorySettingsStore store;
     auto placement = ReadMainWindowPlacement(store, 1);
