@@ -183,6 +183,17 @@ private Q_SLOTS:
         QCOMPARE(first->width() + second->width(), area.width());
         QVERIFY(first->x() != second->x());
 
+        // Cascade gives every window the same usable size, whatever its content's size hint
+        // (a window of tiny content would otherwise be left a bare caption).
+        frame.Action(ID_WINDOW_CASCADE)->trigger();
+        for (QMdiSubWindow* w : {first, second}) {
+            QVERIFY2(w->width() >= area.width() / 2 && w->height() >= area.height() / 2,
+                     qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
+            QVERIFY(area.contains(w->geometry()));
+        }
+        QCOMPARE(first->size(), second->size());
+        QVERIFY(first->pos() != second->pos());
+
         QMdiSubWindow* before = frame.MdiArea()->activeSubWindow();
         frame.Action(ID_NEXT_WINDOW)->trigger();
         QVERIFY(frame.MdiArea()->activeSubWindow() != before);

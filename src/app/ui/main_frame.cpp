@@ -259,7 +259,7 @@ void CMainFrame::RegisterFrameCommands() {
     auto hasChild = [this] { return HasActiveChild(); };
     SetCommandHandler(ID_APP_EXIT, [this] { close(); });
     SetCommandHandler(
-        ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, hasChild);
+        ID_WINDOW_CASCADE, [this] { CascadeChildren(); }, hasChild);
     SetCommandHandler(
         ID_WINDOW_TILE_HORZ, [this] { TileChildren(true); }, hasChild);
     SetCommandHandler(
@@ -268,6 +268,33 @@ void CMainFrame::RegisterFrameCommands() {
         ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); }, hasChild);
     SetCommandHandler(
         ID_NEXT_WINDOW, [this] { m_mdiArea->activateNextSubWindow(); }, hasChild);
+}
+
+void CMainFrame::CascadeChildren() {
+    // The MDI area's own cascade sizes each window from its size hint, which leaves a drug
+    // information window a bare caption: every window gets the same usable size here, three
+    // quarters of the area, each one caption lower and to the right, oldest at the back.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isVisible() && !window->isMinimized()) {
+            windows.append(window);
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int step = std::max(18, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    const int width = std::max(CCommonFrame::kMinimumWidth, area.width() * 3 / 4);
+    const int height = std::max(step * 6, area.height() * 3 / 4);
+    const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+    for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+        const int offset = (i % room) * step;
+        windows[i]->showNormal();
+        windows[i]->setGeometry(offset, offset, width, height);
+        windows[i]->raise();
+    }
+    m_mdiArea->setActiveSubWindow(windows.back());
 }
 
 void CMainFrame::TileChildren(bool horizontal) {

@@ -136,6 +136,7 @@ private:
     void BuildActions();
     void BuildMenus();
     void RegisterFrameCommands();
+    void CascadeChildren();
     void TileChildren(bool horizontal);
     void ArrangeIcons();
     bool HasActiveChild() const;
