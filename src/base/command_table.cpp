@@ -66,6 +66,7 @@ constexpr SCommand kCommands[] = {
     C(ID_SLIDE_SHOWS, P::Menu, "&Drug Lists", "", "&Zizuder Uzureraz", {}, true,
       "Zizuder Uzureraz"),
     C(ID_DRUG_PICTURE, P::Menu, "&Drug Lists", "", "Drug &Picture", {}, false, "Picture"),
+    C(ID_IDENTIFY_PILL, P::Menu, "&Drug Lists", "", "Identify a Pi&ll..."),
 
     C(ID_WINDOW_CASCADE, P::Menu, "&Window", "", "&Cascade"),
     C(ID_WINDOW_TILE_HORZ, P::Menu, "&Window", "", "Tile &Horizontal"),

@@ -9,6 +9,7 @@
 #include "lists/tree_entry.h"
 #include "lists/ui/add_to_dialog.h"
 #include "lists/ui/file_dlg.h"
+#include "lists/ui/pill_id_dialog.h"
 #include "lists/ui/splitter_frame.h"
 #include "lists/ui/tree_view.h"
 #include "lists/ui/vlist_wnd.h"
@@ -20,12 +21,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -460,6 +464,33 @@ private Q_SLOTS:
 
     // Lists kept from the older program (the three bare files, a version-410 list) open from the
     // command line and from Open My Drugs, converted as they open; a mere .QLA name is refused.
+    void identifyAPillOpensTheChosenDrug() {
+        auto run = Started(NewIni());
+        QVERIFY(run);
+        CMainFrame* frame = run->Frame();
+        frame->UpdateCommandStates();
+        QVERIFY(frame->Action(ID_IDENTIFY_PILL)->isEnabled());
+        bool answered = false;
+        std::function<void()> poll = [&] {
+            auto* dialog = qobject_cast<CPillIdDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(20, poll);
+                return;
+            }
+            answered = true;
+            QTest::keyClicks(dialog->ImprintBox(), "ql 3");
+            QVERIFY(dialog->Results()->count() > 0);
+            QTest::keyClick(dialog->ImprintBox(), Qt::Key_Return);
+        };
+        QTimer::singleShot(0, poll);
+        Trigger(frame, ID_IDENTIFY_PILL);
+        QVERIFY(answered);
+        Settle();
+        QVERIFY(frame->ActiveChild());
+        QCOMPARE(frame->ActiveChild()->Kind(), int(kFrameDrugInfo));
+        Quit(run);
+    }
+
     void olderListsOpen() {
         const QDir user(UserFolder());
         const QDir samples(QStringLiteral(QLA_BUILD_DATA_DIR "/samples"));

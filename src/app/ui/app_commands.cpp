@@ -5,6 +5,7 @@
 #include "app/ui/checker_command.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/pill_command.h"
 #include "app/ui/qla_app.h"
 #include "base/command_table.h"
 #include "base/drug_item.h"
@@ -88,6 +89,7 @@ void CAppShell::RegisterCommands() {
     RegisterHelpMenu();
     RegisterCheckerCommand(*m_app, *m_frame);
     RegisterMediaCommands();
+    RegisterPillCommand(*m_app, *m_frame);
 }
 
 // Asks for a file to delete, over the active window.
