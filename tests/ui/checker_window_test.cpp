@@ -56,13 +56,6 @@ namespace te = qla::tree_entry;
 const std::vector<std::uint16_t> kFiveDrugs = {0x18, 0x6A, 0x77, 0xAB, 0x83};
 constexpr std::uint16_t kWarfarin = 0xBD;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 // Runs action on the next modal dialog of type T once it is up.
 template <typename T>
 void PollForDialog(std::function<void(T&)> action) {
@@ -141,14 +134,6 @@ private:
         run->Frame()->show();
         Settle();
         return run;
-    }
-
-    static void Quit(std::unique_ptr<SShellRun>& run) {
-        run->Frame()->close();
-        Settle();
-        run->shell->Exit();
-        run.reset();
-        Settle();
     }
 
     // A new My Drugs list window named name holding drugs, made as the program makes one.
@@ -300,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(visited, (std::set<int>{0, 1, 2, 3, 4}));
         QVERIFY(CheckerEnabled(*run));
         QVERIFY(!Shot(run->Frame(), QStringLiteral("checker_report")).isEmpty());
-        Quit(run);
+        QuitShell(run);
     }
 
     // One drug selected in the drug list is checked against the whole database, and the report
@@ -336,7 +321,7 @@ private Q_SLOTS:
         QStringList summary = reports.first()->View()->SummaryTexts();
         QVERIFY(summary.first().contains(QStringLiteral("may interact with this drug")));
         QVERIFY(!Shot(run->Frame(), QStringLiteral("checker_report_single")).isEmpty());
-        Quit(run);
+        QuitShell(run);
     }
 
     // Cancel pressed while a check runs ends the run there: no further check starts, no report
@@ -383,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(!run->App().CheckerOpen());
         QVERIFY(CheckerEnabled(*run));
         QCOMPARE(run->prompts.Count(), std::size_t(0));
-        Quit(run);
+        QuitShell(run);
     }
 
     void newFromTheSheet_data() {
@@ -442,7 +427,7 @@ private Q_SLOTS:
             QCOMPARE(active->TreeView()->CountListDrugs(), drugsInNewList ? sourceEntries : 0);
         }
         QVERIFY(CheckerEnabled(*run));
-        Quit(run);
+        QuitShell(run);
     }
 
     // Start refuses with no kind of check ticked (1007, on the second page) and with no drug
@@ -483,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(run->prompts.Calls()[1].stringId, 1006);
         QCOMPARE(run->prompts.Calls()[0].icon, PromptIcon::Stop);
         QVERIFY(Reports(*run).isEmpty());
-        Quit(run);
+        QuitShell(run);
     }
 
     // Without a window that lists drugs the sheet is empty and "Untitled", both selection
@@ -509,7 +494,7 @@ private Q_SLOTS:
             sheet.reject();
         });
         Trigger(*run);
-        Quit(run);
+        QuitShell(run);
     }
 
     // A report saved with the desktop comes back with its title, its text and its summary; its
@@ -540,7 +525,7 @@ private Q_SLOTS:
             summary = reports.first()->View()->SummaryTexts();
             // The list asks to be saved as the program closes.
             run->prompts.SetDefaultAnswer(PromptAnswer::No);
-            Quit(run);
+            QuitShell(run);
         }
         auto run = Started(ini);
         QVERIFY(run);
@@ -596,7 +581,7 @@ private Q_SLOTS:
             QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("60"),
                                      QStringLiteral("-png"), pdf, base});
         }
-        Quit(run);
+        QuitShell(run);
     }
 
     // A report whose file cannot be written is left out of the saved desktop; the other windows
@@ -621,7 +606,7 @@ private Q_SLOTS:
             QDir user(UserFolder());
             user.remove(QStringLiteral("interact.1"));
             QVERIFY(user.mkdir(QStringLiteral("interact.1")));
-            Quit(run);
+            QuitShell(run);
             QVERIFY(user.rmdir(QStringLiteral("interact.1")));
         }
         auto run = Started(ini);
@@ -630,7 +615,7 @@ private Q_SLOTS:
         QCOMPARE(run->Titles().size(), 1);
         QVERIFY(run->Titles().first().startsWith(QStringLiteral("Drug List")));
         QCOMPARE(run->prompts.Count(), std::size_t(0));
-        Quit(run);
+        QuitShell(run);
     }
 };
 

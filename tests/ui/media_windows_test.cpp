@@ -49,13 +49,6 @@ namespace te = qla::tree_entry;
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 // "name" at 1x, "name_2x" when the program runs at twice the pixel ratio.
 QString Shot(QWidget* widget, const QString& name) {
     QApplication::processEvents();
@@ -172,14 +165,6 @@ private:
         return run;
     }
 
-    static void Quit(std::unique_ptr<SShellRun>& run) {
-        run->Frame()->close();
-        Settle();
-        run->shell->Exit();
-        run.reset();
-        Settle();
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_folders.IsValid());
@@ -240,7 +225,7 @@ private Q_SLOTS:
         Settle();
         CheckSizedToPicture(RunDrugPicture(*run));
         QCOMPARE(run->prompts.Count(), 0u);
-        Quit(run);
+        QuitShell(run);
     }
 
     void unreadablePictureIsToldAndNotShown() {
@@ -320,7 +305,7 @@ private Q_SLOTS:
             lists += frame->Kind() == kFrameSlideShowList ? 1 : 0;
         }
         QCOMPARE(lists, 1);
-        Quit(run);
+        QuitShell(run);
     }
 
     void slideShowCommandFollowsTheDrugsTopic() {
@@ -393,7 +378,7 @@ private Q_SLOTS:
         }
         QVERIFY(notes);
         QCOMPARE(run->prompts.Count(), 0u);
-        Quit(run);
+        QuitShell(run);
         // Shutdown closes them.
         QVERIFY(!notes || !notes->isVisible());
     }

@@ -43,13 +43,6 @@ using namespace qla::test;
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 template <typename T>
 void PollForDialog(std::function<void(T&)> action) {
     if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -142,14 +135,6 @@ private:
         return run;
     }
 
-    static void Quit(std::unique_ptr<SShellRun>& run) {
-        run->Frame()->close();
-        Settle();
-        run->shell->Exit();
-        run.reset();
-        Settle();
-    }
-
     // Runs Search with the request; the progress dialog runs by itself. Answers the new results
     // window once its evaluation is over (null when none opened).
     CSearchResults* Search(SShellRun& run, const SRequest& request, bool wait = true) {
@@ -215,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(window->View()->GetSortMode(), 0);
         Settle();
         SaveScreenshot(run->Frame(), QStringLiteral("search_results_by_class"));
-        Quit(run);
+        QuitShell(run);
     }
 
     void advancedSearchLimitsSectionsAvailabilityAndForm() {
@@ -250,7 +235,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(hitLines > 0);
-        Quit(run);
+        QuitShell(run);
     }
 
     void threeTermsWithAndNot() {
@@ -268,7 +253,7 @@ private Q_SLOTS:
             window->windowTitle(),
             QStringLiteral("Search Results - ( \"pain\" and \"headache\" ) and not \"aspirin\""));
         QCOMPARE(Status(window), QStringLiteral("Search Complete - 60 found"));
-        Quit(run);
+        QuitShell(run);
     }
 
     void refusalsAndNothingFound() {
@@ -300,7 +285,7 @@ private Q_SLOTS:
                  QStringLiteral("No entries found for:\n\"zebra\" and not \n\"yak\"."));
         QVERIFY(run->prompts.Calls()[1].icon == PromptIcon::Exclamation);
         QVERIFY(run->Frame()->Action(ID_SEARCH)->isEnabled());
-        Quit(run);
+        QuitShell(run);
     }
 
     void cancelDuringTheSearchAndDuringTheEvaluation() {
@@ -355,7 +340,7 @@ private Q_SLOTS:
         window->CloseFrame();
         Settle();
         QVERIFY(run->Frame()->Action(ID_SEARCH)->isEnabled());
-        Quit(run);
+        QuitShell(run);
     }
 
     void saveCloseReopenAndDelete() {
@@ -403,7 +388,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(saved));
         QCOMPARE(ResultsWindows(*run), 0);
         run->choices.chooseFile = nullptr;
-        Quit(run);
+        QuitShell(run);
     }
 
     void commandLineAndDesktopOpenResultsFiles() {
@@ -417,7 +402,7 @@ private Q_SLOTS:
             CSearchResults* window = Search(*run, request);
             QVERIFY(window);
             QVERIFY(window->Document().Save(saved.toStdString(), run->prompts));
-            Quit(run);
+            QuitShell(run);
         }
         // ...opens from the command line...
         const QString ini = NewIni();
@@ -429,7 +414,7 @@ private Q_SLOTS:
         const QString status = Status(window);
         QVERIFY(status.startsWith(QStringLiteral("Search Complete - ")));
         // ...and comes back with the saved desktop.
-        Quit(run);
+        QuitShell(run);
         run = Started(ini, {}, true);
         QVERIFY(run);
         window = ResultsWindow(*run);
@@ -439,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(window->FilePath(), saved);
         QCOMPARE(run->store->GetProfileString("DOCUMENT1", "file", "(gone)"),
                  std::string("(gone)"));
-        Quit(run);
+        QuitShell(run);
     }
 
     void closingUnsavedResultsAsksWhenTheOptionIsOn() {
@@ -463,7 +448,7 @@ private Q_SLOTS:
         QVERIFY(window->CloseFrame());
         Settle();
         QCOMPARE(ResultsWindows(*run), 0);
-        Quit(run);
+        QuitShell(run);
     }
 
     void cancelledDialogOpensNothing() {
@@ -478,7 +463,7 @@ private Q_SLOTS:
         Settle();
         QVERIFY(shown);
         QCOMPARE(ResultsWindows(*run), 0);
-        Quit(run);
+        QuitShell(run);
     }
 };
 

@@ -40,13 +40,6 @@ namespace {
 
 namespace s = settings;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 void Trigger(CMainFrame* frame, int id) {
     QAction* action = frame->Action(id);
     QVERIFY(action);
@@ -90,15 +83,6 @@ private:
         run->Frame()->show();
         Settle();
         return run;
-    }
-
-    // Closes the main window as the user would and ends the run.
-    static void Quit(std::unique_ptr<SShellRun>& run) {
-        run->Frame()->close();
-        Settle();
-        run->shell->Exit();
-        run.reset();
-        Settle();
     }
 
 private Q_SLOTS:
@@ -155,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(run->Titles()[0].startsWith(QStringLiteral("Drug List - Sort by")));
         QVERIFY(run->Frame()->ActiveChild());
         SaveScreenshot(run->Frame(), QStringLiteral("shell_first_start"));
-        Quit(run);
+        QuitShell(run);
     }
 
     void commandsGoToTheActiveChildFirst() {
@@ -198,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(frame->CloseAllChildren());
         QVERIFY(run->Titles().contains(QStringLiteral("Handles Print")));
         handles->refuseClose = false;
-        Quit(run);
+        QuitShell(run);
     }
 
     void openDrugListStopsAtTwo() {
@@ -219,7 +203,7 @@ private Q_SLOTS:
         // The second list found (newest first), the first opened, is brought forward.
         QCOMPARE(frame->ActiveChild(), run->App().ChildFrames().back());
         QVERIFY(frame->ActiveChild()->windowTitle().startsWith(QStringLiteral("Drug List")));
-        Quit(run);
+        QuitShell(run);
     }
 
     void childWindowsKeepAUsableWidth() {
@@ -231,7 +215,7 @@ private Q_SLOTS:
         run->Frame()->resize(300, 300);
         Settle();
         QVERIFY(child->width() >= CCommonFrame::kMinimumWidth);
-        Quit(run);
+        QuitShell(run);
     }
 
     // Save on: the windows open at exit come back at the next start, oldest first, in their
@@ -263,7 +247,7 @@ private Q_SLOTS:
                 placesBefore.prepend(child->geometry());
             }
             SaveScreenshot(frame, QStringLiteral("shell_desktop_before_exit"));
-            Quit(run);
+            QuitShell(run);
         }
         {
             CQtSettingsStore saved(ini);
@@ -299,7 +283,7 @@ private Q_SLOTS:
             QVERIFY(!run->store->HasKey(s::kDesktop, "top" + std::to_string(n)));
         }
         SaveScreenshot(run->Frame(), QStringLiteral("shell_desktop_restored"));
-        Quit(run);
+        QuitShell(run);
     }
 
     void maximisedWindowComesBackMaximised() {
@@ -312,7 +296,7 @@ private Q_SLOTS:
             big->showMaximized();
             Settle();
             QVERIFY(big->isMaximized());
-            Quit(run);
+            QuitShell(run);
         }
         {
             CQtSettingsStore saved(ini);
@@ -328,7 +312,7 @@ private Q_SLOTS:
         }
         QVERIFY(big);
         QVERIFY(big->isMaximized());
-        Quit(run);
+        QuitShell(run);
     }
 
     void desktopOffOpensTheDrugListAgain() {
@@ -340,13 +324,13 @@ private Q_SLOTS:
             run->shell->Options().ReadOptionsAndColours();
             QVERIFY(run->App().CreateAndFill(new CTestChild(run->App(), QStringLiteral("Gone")), 0,
                                              QString(), 154));
-            Quit(run);
+            QuitShell(run);
         }
         auto run = Started(ini);
         QVERIFY(run);
         QCOMPARE(run->Titles().size(), 1);
         QVERIFY(run->Titles()[0].startsWith(QStringLiteral("Drug List")));
-        Quit(run);
+        QuitShell(run);
     }
 
     // With both "save" and "personal" off nothing is asked at exit, yet every window still
@@ -383,7 +367,7 @@ private Q_SLOTS:
                                              QString(), 154));
             QVERIFY(run->App().CreateAndFill(new CTestChild(run->App(), QStringLiteral("Second")),
                                              0, QString(), 154));
-            Quit(run);
+            QuitShell(run);
         }
         auto run = MakeShell(ini, StagedLayout(UserFolder()));
         int made = 0;
@@ -401,7 +385,7 @@ private Q_SLOTS:
         // The failed window's keys are gone all the same.
         QVERIFY(!run->store->HasKey("DOCUMENT2", "ICTitle"));
         QVERIFY(!run->store->HasKey(s::kDesktop, "top2"));
-        Quit(run);
+        QuitShell(run);
     }
 
     // A My Drugs list named at start opens as a list window; the same list under another form
@@ -419,7 +403,7 @@ private Q_SLOTS:
             QVERIFY(mine->windowTitle().startsWith(QStringLiteral("My Drugs - ")));
             QVERIFY(mine->Save());
             QVERIFY(QFile::exists(list));
-            Quit(run);
+            QuitShell(run);
         }
         QFile other(m_work.filePath(QStringLiteral("notes.txt")));
         QVERIFY(other.open(QIODevice::WriteOnly));
@@ -459,7 +443,7 @@ private Q_SLOTS:
         for (CCommonFrame* child : run->App().ChildFrames()) {
             QVERIFY(!child->IsMyDrugsList());
         }
-        Quit(run);
+        QuitShell(run);
     }
 
     // Lists kept from the older program (the three bare files, a version-410 list) open from the
@@ -488,7 +472,7 @@ private Q_SLOTS:
         Settle();
         QVERIFY(frame->ActiveChild());
         QCOMPARE(frame->ActiveChild()->Kind(), int(kFrameDrugInfo));
-        Quit(run);
+        QuitShell(run);
     }
 
     void olderListsOpen() {
@@ -538,7 +522,7 @@ private Q_SLOTS:
         QCOMPARE(run->App().OpenMyDrugs(plain, false), 1);
         QCOMPARE(run->prompts.Count(), std::size_t(1));
         QCOMPARE(run->prompts.Calls()[0].stringId, 49);
-        Quit(run);
+        QuitShell(run);
     }
 
     // The general drug list and a My Drugs list side by side in the main window, by name and then
@@ -581,7 +565,7 @@ private Q_SLOTS:
         Settle();
         SaveScreenshot(run->Frame(), QStringLiteral("shell_lists_side_by_side_by_class"));
         QVERIFY(mine->Save());
-        Quit(run);
+        QuitShell(run);
         QFile::remove(list);
     }
 
@@ -602,7 +586,7 @@ private Q_SLOTS:
             {
                 auto run = Started(ini); // saves a desktop of the general list on the way out
                 QVERIFY(run);
-                Quit(run);
+                QuitShell(run);
             }
             QVERIFY(QFile::exists(generic) && QFile::exists(cls));
             QFile::remove(outside);
@@ -624,7 +608,7 @@ private Q_SLOTS:
             Settle();
             QVERIFY(QFile::exists(outside));
             QVERIFY(QFile::exists(otherName));
-            Quit(run);
+            QuitShell(run);
         }
         QFile::remove(outside);
         QFile::remove(otherName);
@@ -682,7 +666,7 @@ private Q_SLOTS:
         answers.clear();
         Trigger(frame, ID_ADD_TO);
         QVERIFY(prompts.last().contains(QStringLiteral("\" from ADDTO.QLA to:")));
-        Quit(run);
+        QuitShell(run);
     }
 
     // A drug opened from the list comes up in its information window; opening it again only
@@ -718,7 +702,7 @@ private Q_SLOTS:
         Settle();
         QCOMPARE(infoWindows(), 1);
         QCOMPARE(run->Frame()->ActiveChild(), info);
-        Quit(run);
+        QuitShell(run);
     }
 
     // The two delete commands: only their own extension, only after Yes.
@@ -764,7 +748,7 @@ private Q_SLOTS:
             QVERIFY2(QFile::exists(path) != c.deleted, c.name);
             QFile::remove(path);
         }
-        Quit(run);
+        QuitShell(run);
     }
 
     // The Window menu lists the open windows oldest first and activates the one chosen; the
@@ -854,7 +838,7 @@ private Q_SLOTS:
         Settle();
         QVERIFY(frame->ActiveChild() != info);
         QCOMPARE(run->Titles().size(), 5);
-        Quit(run);
+        QuitShell(run);
     }
 
     // With the picture on, the client area is tiled from its top-left corner every 40 pixels.
@@ -877,7 +861,7 @@ private Q_SLOTS:
         QImage plain = frame->MdiArea()->viewport()->grab().toImage();
         QCOMPARE(plain.pixelColor(10, 11), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(plain.pixelColor(30, 30), QColor(0xC0, 0xC0, 0xC0));
-        Quit(run);
+        QuitShell(run);
     }
 };
 

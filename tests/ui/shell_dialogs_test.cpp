@@ -60,13 +60,6 @@ namespace {
 
 namespace s = settings;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 // "name" at 1x, "name_2x" when the program runs at twice the pixel ratio.
 QString Shot(QWidget* widget, const QString& name) {
     Settle();

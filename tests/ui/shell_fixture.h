@@ -12,6 +12,8 @@
 #include "support/core/recording_prompts.h"
 #include "ui/support/scripted_choices.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,6 +22,14 @@
 #include <memory>
 
 namespace qla::test {
+
+// Lets posted events and deferred deletes run, as the event loop would between user actions.
+inline void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
 
 // A child window of a kind no real window uses here, which keeps its caption in its own
 // "DOCUMENT"n section and counts the commands it is given.
@@ -115,6 +125,15 @@ inline std::unique_ptr<SShellRun> MakeShell(const QString& iniFile, const SInsta
                               [&app](const SChildRequest&) { return new CTestChild(app); });
     }
     return run;
+}
+
+// Closes the main window as the user would and ends the run.
+inline void QuitShell(std::unique_ptr<SShellRun>& run) {
+    run->Frame()->close();
+    Settle();
+    run->shell->Exit();
+    run.reset();
+    Settle();
 }
 
 } // namespace qla::test

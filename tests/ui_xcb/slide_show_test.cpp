@@ -33,13 +33,6 @@ namespace {
 
 const QString kMedia = QStringLiteral(QLA_BUILD_MEDIA_DIR "/");
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 // Runs action on the modal dialog of type T once it shows and ready says so (or after about
 // five seconds, whatever ready says). It polls from the event loop and never waits inside it, so
 // the dialog's own work goes on meanwhile.
